@@ -1,0 +1,15 @@
+// The chart-kind exchange: the chart on screen is brought into ActiveRecord
+// and ActivePositions by swapping it with its own slot, and swapped back after.
+#pragma once
+
+#include <string>
+
+// "Radix", "Solar Return", "Transit", "Progressed" or "Directions".
+extern std::string chart_kind;
+
+// By chart_kind; does nothing for "Radix" or any other text. Twice restores.
+void swap_chart_kind_data();
+void swap_progressed_data();
+void swap_directions_data();
+void swap_transit_data();
+void swap_solar_return_data();

@@ -1,0 +1,44 @@
+// Starting the two backends. main() picks one; tests use the headless one.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+// SDL2 window titled "KELVORAN", plane scaled by `scale`. False (with a
+// message naming what is missing) when no display can be opened.
+bool sdl_backend_start(int scale, std::string& error);
+
+// One scripted input item (see README: headless mode).
+struct ScriptItem {
+    enum Kind { Key, Text, Mouse, Wait, Snap } kind;
+    std::string text;            // Key: the key text; Text: the characters; Snap: name
+    int x = 0, y = 0, buttons = 0;
+    int line = 0;                // line number in the script
+};
+
+struct HeadlessOptions {
+    std::vector<ScriptItem> script;
+    std::string snapshot_dir = ".";
+    ClockReading clock{2000, 1, 1, 12, 0, 0};
+    bool mouse = true;           // whether mouse_reset finds a driver
+    bool write_snapshots = true; // false: keep snapshots in memory only (tests)
+};
+
+// Parses a script; false with "line N: ..." in error for an unknown item.
+bool parse_script(const std::string& text, std::vector<ScriptItem>& items, std::string& error);
+
+// Parses YYYY-MM-DDTHH:MM:SS.
+bool parse_clock(const std::string& text, ClockReading& clock);
+
+// Starts the headless backend (the plane in memory, input from the script).
+void headless_backend_start(const HeadlessOptions& options);
+
+// Snapshots taken so far by `snap NAME` items, with the palette applied:
+// 640*480 RGB triples per name. Kept in memory for tests.
+const std::map<std::string, std::vector<unsigned char>>& headless_snapshots();
+
+// Writes the plane through the current DAC as a PNG file.
+bool write_plane_png(const std::string& path, std::string& error);

@@ -1,0 +1,61 @@
+// File services. Names are looked up case-insensitively in the current
+// directory; read-only opens of shipped data fall back to the data directory.
+// Every failure is an error code of the error-text table (53 file not found,
+// 61 disk full, 70 permission denied, 75 path/file access error, ...).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+enum class FileMode {
+    Input,     // text lines, read only; falls back to the data directory
+    ReadOnly,  // bytes or records, read only; falls back to the data directory
+    Output,    // created or truncated, written from the start
+    Append,    // created if missing, written at the end
+    Update,    // bytes or records, read and write; created empty if missing
+};
+
+struct File {
+    std::FILE* fp = nullptr;
+    std::string path;        // the path actually opened
+    int record_length = 0;   // for record access
+    FileMode mode = FileMode::Input;
+};
+
+int file_open(File& file, const std::string& name, FileMode mode, int record_length = 0);
+// Returns the error code of the final flush (0 when all data reached the disk).
+int file_close(File& file);
+long file_length(const File& file);
+// Number of whole records: length / record_length rounded to the nearest.
+long file_record_count(const File& file);
+
+// Byte access at an offset from 0. Reads return the number of bytes read.
+std::size_t file_read_at(File& file, long offset, void* buffer, std::size_t count);
+int file_write_at(File& file, long offset, const void* buffer, std::size_t count);
+// Record access, records counted from 1. A read past the end returns false.
+bool file_read_record(File& file, long record, void* buffer);
+int file_write_record(File& file, long record, const void* buffer);
+// Text lines ended by CR LF, LF or CR; any bytes (NUL included) are kept.
+bool file_read_line(File& file, std::string& line);
+int file_write_text(File& file, const std::string& text);
+
+// The existing name in the current directory that matches `name` whatever its
+// case, or `name` itself when none does.
+std::string resolve_file_name(const std::string& name);
+bool file_exists(const std::string& name);
+int file_delete(const std::string& name);
+int file_rename(const std::string& from, const std::string& to);
+// Names in the current directory matching a pattern with * and ?, any case, sorted.
+std::vector<std::string> file_search(const std::string& pattern);
+
+// The directory of the shipped read-only data (fonts, pictures, help, city bank).
+void set_data_directory(const std::string& path);
+const std::string& data_directory();
+
+// Maps an errno value to an error code of the table.
+int error_code_from_errno(int err);
+
+// Test seam: the next `count` writes fail with `error_code` (0 clears).
+void file_inject_write_failure(int error_code, int count = 1);

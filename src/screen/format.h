@@ -1,0 +1,30 @@
+// Number formatting, the fixed name tables and the stored texts.
+#pragma once
+
+#include <string>
+
+// A mask of "#" digit fields with an optional "." and leading "+", "_" to
+// quote the next character; a value too wide is printed whole after "%".
+// The result is cut at any line break and trimmed of surrounding blanks.
+std::string format_number(const std::string& mask, float value);
+// Several digit fields formatting several values in order (untrimmed).
+std::string format_numbers(const std::string& mask, const float* values, int count);
+// Degrees (or hours) and minutes in exactly 7 characters, right-aligned;
+// separator "." gives D.MM, any other separator (":" or "\xF8") D<sep>MM'.
+std::string format_deg_min(float value, const std::string& separator);
+float fraction_part(float x);
+std::string date_text(int month, int day, int year);
+bool is_valid_date(int month, int day, int year);
+// A number as the system's number-to-text gives it: a leading blank for
+// values >= 0, the shortest digits that read back (7 significant at most).
+std::string number_text(double value);
+
+std::string month_name(int month);
+std::string body_name(int body);
+std::string roman_numeral(int number);
+
+// First table 1..26: 1..11 body glyph pen strings, 12..14 footer texts 1..3,
+// 15 title picture file, 16 world map file, 25 title sub-line.
+std::string stored_text(int n);
+// Second table 1..12: the zodiac sign glyph pen strings.
+std::string stored_text_2(int n);
