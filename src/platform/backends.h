@@ -40,5 +40,20 @@ void headless_backend_start(const HeadlessOptions& options);
 // 640*480 RGB triples per name. Kept in memory for tests.
 const std::map<std::string, std::vector<unsigned char>>& headless_snapshots();
 
+// The same snapshots with their colour numbers and the DAC as it was, so
+// tests can compare exact colour numbers and whole screens.
+const std::map<std::string, Plane>& headless_snapshot_planes();
+
 // Writes the plane through the current DAC as a PNG file.
 bool write_plane_png(const std::string& path, std::string& error);
+// Writes any picture through its own DAC as a PNG file (palette image: the
+// pixel values are the colour numbers, the palette is the DAC in 8 bits).
+bool write_png(const std::string& path, const Plane& picture, std::string& error);
+
+// A 6-bit DAC component as an 8-bit intensity.
+inline std::uint8_t dac_to_8bit(std::uint8_t component) {
+    return static_cast<std::uint8_t>(component >= 63 ? 255 : component * 255 / 63);
+}
+
+// The machine's local date and time.
+ClockReading platform_system_clock();

@@ -53,6 +53,10 @@ std::vector<std::string> file_search(const std::string& pattern);
 // The directory of the shipped read-only data (fonts, pictures, help, city bank).
 void set_data_directory(const std::string& path);
 const std::string& data_directory();
+// The choice made at start: $KELVORAN_DATA_DIR when set, else
+// <executable's directory>/../share/kelvoran when it exists, else the source
+// tree's data directory. argv0 is used when the executable cannot be found.
+void choose_data_directory(const char* argv0);
 
 // Maps an errno value to an error code of the table.
 int error_code_from_errno(int err);

@@ -72,3 +72,7 @@ void platform_text_mode_message(int row, int column, const std::string& text);
 void platform_shutdown();
 // 8 (colour VGA) when a display is open, 0 when none is.
 int platform_display_type();
+
+// The plane as seen through the DAC: 640*480 pixels, each packed 0xRRGGBBFF
+// (SDL_PIXELFORMAT_RGBA8888), 6-bit components scaled by 255/63.
+void plane_to_rgba(std::uint32_t* out);

@@ -1,0 +1,54 @@
+// Drawing one European wheel of the default place, positions already computed.
+#include <benchmark/benchmark.h>
+
+#include "charts/wheel.h"
+#include "engine/houses.h"
+#include "engine/positions.h"
+#include "engine/position_set.h"
+#include "persons/record.h"
+#include "screen/screen.h"
+
+namespace {
+
+void prepare_chart() {
+    PersonRecord& r = ActiveRecord;
+    r = BlankRecord;
+    set_text_field(r.Name, "Now");
+    set_text_field(r.City, "Greenwich");
+    set_text_field(r.State, "England");
+    r.Latitude = 51.4833f;
+    r.Month = 1;
+    r.Day = 1;
+    r.Year = 2000;
+    r.Hour = 12;
+    compute_positions(r, r.Hour + r.TimeZone, 10);
+    compute_houses(r, r.Hour + r.TimeZone);
+    set_standard_palette();
+}
+
+void BM_EuropeanWheel(benchmark::State& state) {
+    prepare_chart();
+    for (auto _ : state) {
+        radix_chart_european();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_EuropeanWheel)->Unit(benchmark::kMicrosecond);
+
+void BM_WesternWheel(benchmark::State& state) {
+    prepare_chart();
+    for (auto _ : state) {
+        radix_chart_western();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WesternWheel)->Unit(benchmark::kMicrosecond);
+
+void BM_GlyphSpreadOfACluster(benchmark::State& state) {
+    float longitudes[12] = {};
+    for (int i = 1; i <= 11; ++i) longitudes[i] = 100 + 0.4f * static_cast<float>(i);
+    for (auto _ : state) benchmark::DoNotOptimize(spread_glyph_angles(longitudes));
+}
+BENCHMARK(BM_GlyphSpreadOfACluster)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

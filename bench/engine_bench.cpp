@@ -1,0 +1,83 @@
+// Cost of the engine: a full chart, the Sun and Moon alone, and a year of
+// ephemeris rows through the command line into a stream that keeps nothing.
+#include <benchmark/benchmark.h>
+
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "engine/houses.h"
+#include "engine/position_set.h"
+#include "engine/positions.h"
+#include "persons/record.h"
+#include "shell/cli.h"
+
+namespace {
+
+PersonRecord greenwich(int day) {
+    PersonRecord r = BlankRecord;
+    r.Latitude = 51.483333f;
+    r.Longitude = 0;
+    r.Month = 1;
+    r.Day = static_cast<std::int16_t>(day);
+    r.Year = 2000;
+    r.Hour = 12;
+    return r;
+}
+
+void BM_FullChart(benchmark::State& state) {
+    int day = 1;
+    for (auto _ : state) {
+        const PersonRecord r = greenwich(day);
+        day = day % 28 + 1;
+        compute_positions(r, r.Hour, 10);
+        compute_houses(r, r.Hour);
+        benchmark::DoNotOptimize(ActivePositions);
+    }
+}
+BENCHMARK(BM_FullChart);
+
+void BM_SunAndMoon(benchmark::State& state) {
+    int day = 1;
+    for (auto _ : state) {
+        const PersonRecord r = greenwich(day);
+        day = day % 28 + 1;
+        compute_positions(r, r.Hour, 2);
+        benchmark::DoNotOptimize(ActivePositions);
+    }
+}
+BENCHMARK(BM_SunAndMoon);
+
+class NullBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return c; }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+void ephemeris_year(benchmark::State& state, const char* format) {
+    std::vector<std::string> args = {"kelvoran",   "ephemeris", "--from",
+                                     "2000-01-01", "--to",      "2000-12-31"};
+    if (format) args.push_back(format);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    NullBuffer null;
+    std::ostream out(&null), err(&null);
+    for (auto _ : state) {
+        const int status = run_command_line(static_cast<int>(args.size()), argv.data(), out, err);
+        benchmark::DoNotOptimize(status);
+    }
+    state.SetItemsProcessed(state.iterations() * 366);
+}
+
+void BM_EphemerisYearCsv(benchmark::State& state) {
+    ephemeris_year(state, "--csv");
+}
+void BM_EphemerisYearText(benchmark::State& state) {
+    ephemeris_year(state, nullptr);
+}
+BENCHMARK(BM_EphemerisYearCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EphemerisYearText)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,25 @@
+// Calendar and time: Julian days, sidereal time, obliquity, date carrying.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SiderealTime {
+    double julian_day = 0;     // 0h UT of the civil date
+    float T = 0;               // Julian centuries from 1900 January 0.5, incl. time of day
+    float ramc = 0;            // right ascension of the meridian, degrees 0..360
+    float sidereal_hours = 0;  // ramc / 15
+};
+
+// Longitude west positive. Also sets Obliquity.
+SiderealTime compute_sidereal_time(int month, int day, int year, float universal_hours,
+                                   float longitude);
+// Julian day of 0h (ends in .5); Gregorian from 15 October 1582 on.
+double julian_day(int month, int day, int year);
+void calendar_date(double jd, std::int16_t& month, std::int16_t& day, std::int16_t& year);
+// Carries whole days so that 0 <= hour <= 24. A non-finite hour is refused:
+// returns false and changes nothing.
+bool normalise_date_hour(std::int16_t& month, std::int16_t& day, std::int16_t& year, float& hour);
+bool is_leap_year(int year);
+std::string weekday_name(int weekday);  // 0 Sunday .. 6 Saturday, else ""
+float obliquity_of(float T);            // degrees

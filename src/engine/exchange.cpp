@@ -1,0 +1,52 @@
+#include "engine/exchange.h"
+
+#include <utility>
+
+#include "engine/calendar.h"
+#include "engine/position_set.h"
+#include "persons/record.h"
+
+std::string chart_kind = "Radix";
+
+namespace {
+
+void exchange_with_active(PersonRecord& record, PositionSet& set) {
+    std::swap(ActiveRecord, record);
+    PositionSet& active = ActivePositions;
+    for (int i = 1; i <= 11; ++i) {
+        std::swap(active.BodyLongitude[i], set.BodyLongitude[i]);
+        std::swap(active.BodyLatitude[i], set.BodyLatitude[i]);
+        std::swap(active.RetroMark[i], set.RetroMark[i]);
+    }
+    for (int h = 1; h <= 12; ++h) std::swap(active.Cusp[h], set.Cusp[h]);
+    const PersonRecord& now = ActiveRecord;
+    SiderealTimeHours =
+        compute_sidereal_time(now.Month, now.Day, now.Year, now.Hour + now.TimeZone, now.Longitude)
+            .sidereal_hours;
+}
+
+}  // namespace
+
+void swap_progressed_data() {
+    exchange_with_active(ProgressedRecord, ProgressedPositions);
+}
+void swap_directions_data() {
+    exchange_with_active(DirectionsRecord, DirectionsPositions);
+}
+void swap_transit_data() {
+    exchange_with_active(TransitRecord, TransitPositions);
+}
+void swap_solar_return_data() {
+    exchange_with_active(SolarReturnRecord, SolarReturnPositions);
+}
+
+void swap_chart_kind_data() {
+    if (chart_kind == "Progressed")
+        swap_progressed_data();
+    else if (chart_kind == "Directions")
+        swap_directions_data();
+    else if (chart_kind == "Transit")
+        swap_transit_data();
+    else if (chart_kind == "Solar Return")
+        swap_solar_return_data();
+}

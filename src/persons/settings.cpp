@@ -1,0 +1,270 @@
+// The settings file DEFAULT.DTA.
+#include "persons/settings.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/angles.h"
+#include "engine/houses.h"
+#include "engine/positions.h"
+#include "persons/options.h"
+#include "persons/record.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "screen/format.h"
+#include "shell/dialogs.h"
+
+namespace {
+
+// The name it gets when it has to be created; an existing file keeps its own.
+const char* const settings_name = "DEFAULT.DTA";
+
+std::string trim_spaces(const std::string& text) {
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    std::size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+std::string upper_case(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The number at the start of the text, read like a decimal literal: a sign,
+// digits with at most one point, and an optional exponent. Text that starts
+// with no number reads 0. False only when the number is too large even for a
+// double.
+bool leading_number(const std::string& text, double& value) {
+    std::string literal;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-') literal.push_back('-');
+        ++i;
+    }
+    bool digits = false;
+    while (i < text.size() && is_digit(text[i])) {
+        literal.push_back(text[i++]);
+        digits = true;
+    }
+    if (i < text.size() && text[i] == '.') {
+        literal.push_back(text[i++]);
+        while (i < text.size() && is_digit(text[i])) {
+            literal.push_back(text[i++]);
+            digits = true;
+        }
+    }
+    if (!digits) {
+        value = 0;
+        return true;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+        std::size_t j = i + 1;
+        std::string exponent = "e";
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent.push_back(text[j++]);
+        if (j < text.size() && is_digit(text[j])) {
+            while (j < text.size() && is_digit(text[j])) exponent.push_back(text[j++]);
+            literal += exponent;
+        }
+    }
+    if (literal.front() == '.' ||
+        (literal.front() == '-' && literal.size() > 1 && literal[1] == '.'))
+        literal.insert(literal.front() == '-' ? 1 : 0, "0");
+    double parsed = 0;
+    auto [end, error] = std::from_chars(literal.data(), literal.data() + literal.size(), parsed);
+    (void)end;
+    if (error == std::errc::result_out_of_range) {
+        // Too small rounds to zero; too large fits no field.
+        bool tiny = literal.find("e-") != std::string::npos;
+        if (!tiny) return false;
+        parsed = 0;
+    } else if (error != std::errc()) {
+        parsed = 0;
+    }
+    value = parsed;
+    return true;
+}
+
+// A float32 setting: values beyond float32 keep the old one.
+void store_float(const std::string& text, float& target) {
+    double value;
+    if (!leading_number(text, value)) return;
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) return;
+    target = static_cast<float>(value);
+}
+
+// An int16 setting, rounded to the nearest, halves to even; values that do
+// not fit keep the old one instead of wrapping.
+void store_int16(const std::string& text, std::int16_t& target) {
+    double value;
+    if (!leading_number(text, value)) return;
+    double rounded = std::nearbyint(value);
+    if (!(rounded >= -32768.0 && rounded <= 32767.0)) return;
+    target = static_cast<std::int16_t>(rounded);
+}
+
+void apply_setting(const std::string& key, const std::string& value) {
+    PersonRecord& r = ActiveRecord;
+    if (key == "NAME")
+        set_text_field(r.Name, value);
+    else if (key == "CITY")
+        set_text_field(r.City, value);
+    else if (key == "STATE")
+        set_text_field(r.State, value);
+    else if (key == "LATITUDE")
+        store_float(value, r.Latitude);
+    else if (key == "LONGITUDE")
+        store_float(value, r.Longitude);
+    else if (key == "TIME ZONE")
+        store_float(value, r.TimeZone);
+    else if (key == "MONTH")
+        store_int16(value, r.Month);
+    else if (key == "DAY")
+        store_int16(value, r.Day);
+    else if (key == "YEAR")
+        store_int16(value, r.Year);
+    else if (key == "HOUR")
+        store_float(value, r.Hour);
+    else if (key == "RADIX_ASPECTS_ORBIT")
+        store_int16(value, RadixAspectsOrbit);
+    else if (key == "DIRECTION_ASPECTS_ORBIT")
+        store_int16(value, DirectionAspectsOrbit);
+    else if (key == "PROGRESS_ASPECTS_ORBIT")
+        store_int16(value, ProgressAspectsOrbit);
+}
+
+void set_builtin_defaults() {
+    PersonRecord& r = ActiveRecord;
+    set_text_field(r.Name, "Now");
+    set_text_field(r.City, "Greenwich");
+    set_text_field(r.State, "England");
+    r.Latitude = 51.29f;
+    r.Longitude = 0;
+    r.TimeZone = 0;
+    r.Month = 0;
+    r.Day = 0;
+    r.Year = 0;
+    r.Hour = 0;
+    RadixAspectsOrbit = 10;
+    DirectionAspectsOrbit = 2;
+    ProgressAspectsOrbit = 2;
+}
+
+std::string deg_min_text(float value) {
+    return trim_spaces(format_deg_min(value, "."));
+}
+
+std::vector<std::string> settings_lines() {
+    const PersonRecord& r = ActiveRecord;
+    return {
+        "Name = " + field_text(r.Name),
+        "City = " + field_text(r.City),
+        "State = " + field_text(r.State),
+        "Latitude = " + deg_min_text(r.Latitude),
+        "Longitude = " + deg_min_text(r.Longitude),
+        "Time Zone = " + deg_min_text(r.TimeZone),
+        "Month = 0",
+        "Day = 0",
+        "Year = 0",
+        "Hour = 0",
+        "Radix_Aspects_Orbit = " + std::to_string(RadixAspectsOrbit),
+        "Direction_Aspects_Orbit = " + std::to_string(DirectionAspectsOrbit),
+        "Progress_Aspects_Orbit = " + std::to_string(ProgressAspectsOrbit),
+    };
+}
+
+}  // namespace
+
+void read_default_file() {
+    File file;
+    if (!open_file(file, resolve_file_name(settings_name), FileMode::Input)) return;
+    std::string line;
+    while (file_read_line(file, line)) {
+        std::string key, value;
+        std::size_t equals = line.find('=');
+        if (equals != std::string::npos) {
+            key = upper_case(trim_spaces(line.substr(0, equals)));
+            value = trim_spaces(line.substr(equals + 1));
+        }
+        apply_setting(key, value);
+    }
+    file_close(file);
+}
+
+void write_default_file(bool show) {
+    const std::vector<std::string> lines = settings_lines();
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+
+    // Written aside and renamed over the old file, so a failure at any point
+    // leaves either the old file or the new one whole.
+    const std::string target = resolve_file_name(settings_name);
+    const std::string temporary = target + ".new";
+    File file;
+    if (!open_file(file, temporary, FileMode::Output)) return;
+    int code = file_write_text(file, text);
+    int close_code = file_close(file);
+    if (code == 0) code = close_code;
+    if (code == 0) code = file_rename(temporary, target);
+    if (code != 0) {
+        file_delete(temporary);
+        report_file_error(code);
+        return;
+    }
+    if (show) {
+        std::vector<std::string> box = {"Created DEFAULT.DTA as follow:", ""};
+        box.insert(box.end(), lines.begin(), lines.end());
+        box.push_back("          hit any key");
+        show_text_box(box);
+    }
+}
+
+void load_defaults() {
+    set_builtin_defaults();
+    PersonRecord& r = ActiveRecord;
+    const std::string name = resolve_file_name(settings_name);
+    // A missing file is written with the defaults, like an empty one; one
+    // that exists but cannot be opened (reported) leaves the defaults alone.
+    bool usable = true;
+    bool empty = true;
+    if (file_exists(name)) {
+        File file;
+        usable = open_file(file, name, FileMode::ReadOnly);
+        if (usable) {
+            empty = file_length(file) <= 0;
+            file_close(file);
+        }
+    }
+    if (usable && !empty) {
+        read_default_file();
+    } else if (usable) {
+        r.Latitude = dmm_to_decimal(r.Latitude);
+        write_default_file(false);
+        double latitude = 0;
+        leading_number(deg_min_text(r.Latitude), latitude);
+        r.Latitude = static_cast<float>(latitude);
+    }
+    if (r.Month == 0 || r.Day == 0 || r.Year == 0) {
+        ClockReading now = platform_clock();
+        r.Hour = static_cast<float>(now.hour) + static_cast<float>(now.minute) / 100.0f;
+        r.Month = static_cast<std::int16_t>(now.month);
+        r.Day = static_cast<std::int16_t>(now.day);
+        r.Year = static_cast<std::int16_t>(now.year);
+    }
+    r.Latitude = dmm_to_decimal(r.Latitude);
+    r.Longitude = dmm_to_decimal(r.Longitude);
+    r.TimeZone = dmm_to_decimal(r.TimeZone);
+    r.Hour = dmm_to_decimal(r.Hour);
+    const float universal = r.Hour + r.TimeZone;
+    compute_positions(r, universal, 10);
+    compute_houses(r, universal);
+}

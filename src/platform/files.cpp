@@ -1,0 +1,389 @@
+// File services: case-insensitive names, byte, record and line access, and
+// failures as the error codes the dialogs know how to show.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#ifndef KELVORAN_SOURCE_DATA_DIR
+#define KELVORAN_SOURCE_DATA_DIR "data"
+#endif
+
+namespace {
+
+std::string data_dir = KELVORAN_SOURCE_DATA_DIR;
+
+int injected_code = 0;
+int injected_count = 0;
+
+// The first failed write of each open file, so that file_close still reports
+// it even if the caller did not look at the write's own result.
+std::map<const std::FILE*, int> write_errors;
+
+bool readable(FileMode mode) {
+    return mode != FileMode::Output && mode != FileMode::Append;
+}
+bool writable(FileMode mode) {
+    return mode != FileMode::Input && mode != FileMode::ReadOnly;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// "dir/name" -> "dir/" and "name"; a bare name has the prefix "".
+void split_path(const std::string& path, std::string& prefix, std::string& base) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        prefix.clear();
+        base = path;
+    } else {
+        prefix = path.substr(0, slash + 1);
+        base = path.substr(slash + 1);
+    }
+}
+
+bool is_directory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool is_regular(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The entries of a directory ("" is the current one), unsorted.
+std::vector<std::string> entries_of(const std::string& prefix) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(prefix.empty() ? "." : prefix.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// Sorted by the upper-case name, then by the bytes, so the order does not
+// depend on the directory's.
+void sort_names(std::vector<std::string>& names) {
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::string ua = upper(a), ub = upper(b);
+        return ua != ub ? ua < ub : a < b;
+    });
+}
+
+// * matches any run, ? any one character; both sides already upper case.
+bool wildcard_match(const std::string& pattern, const std::string& name) {
+    std::size_t p = 0, n = 0, star = std::string::npos, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = n;
+        } else if (star != std::string::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+int note_write_error(File& file, int code) {
+    write_errors.emplace(file.fp, code);
+    return code;
+}
+
+// Writes at `offset`, or at the current position when offset is negative.
+int write_bytes(File& file, long offset, const void* buffer, std::size_t count) {
+    if (!file.fp) return 52;
+    if (!writable(file.mode)) return 54;
+    if (injected_count > 0) {
+        --injected_count;
+        return note_write_error(file, injected_code);
+    }
+    // Switching between reading and writing a stream needs a seek between.
+    if (std::fseek(file.fp, offset < 0 ? 0 : offset, offset < 0 ? SEEK_CUR : SEEK_SET) != 0) {
+        return note_write_error(file, error_code_from_errno(errno));
+    }
+    if (count > 0 && std::fwrite(buffer, 1, count, file.fp) != count) {
+        return note_write_error(file, error_code_from_errno(errno));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int error_code_from_errno(int err) {
+    switch (err) {
+        case 0:
+            return 0;
+        case ENOENT:
+            return 53;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return 70;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return 61;
+        case EEXIST:
+            return 58;
+        case ENAMETOOLONG:
+            return 64;
+        case EINVAL:
+        case EBADF:
+            return 52;
+        case EISDIR:
+        case ENOTEMPTY:
+        case EBUSY:
+        case ETXTBSY:
+            return 75;
+        case ENOTDIR:
+        case ELOOP:
+            return 76;
+        case EIO:
+            return 57;
+        case EXDEV:
+            return 74;
+        case ENXIO:
+        case ENODEV:
+            return 68;
+        case ENOMEM:
+            return 7;
+        case EMFILE:
+        case ENFILE:
+            return 67;  // too many files: no text of its own
+        case EOPNOTSUPP:
+            return 73;
+        default:
+            return 75;  // some failure: never reported as success
+    }
+}
+
+std::string resolve_file_name(const std::string& name) {
+    if (name.empty()) return name;
+    struct stat st;
+    if (::lstat(name.c_str(), &st) == 0) return name;  // the exact name wins
+    std::string prefix, base;
+    split_path(name, prefix, base);
+    if (base.empty()) return name;
+    std::vector<std::string> candidates;
+    const std::string wanted = upper(base);
+    for (const std::string& entry : entries_of(prefix)) {
+        if (upper(entry) == wanted) candidates.push_back(entry);
+    }
+    if (candidates.empty()) return name;
+    sort_names(candidates);
+    return prefix + candidates.front();
+}
+
+int file_open(File& file, const std::string& name, FileMode mode, int record_length) {
+    if (file.fp) return 55;
+    if (name.empty()) return 64;
+    if (record_length < 0) return 59;
+    std::string path = resolve_file_name(name);
+    static const char* const how[] = {"rb", "rb", "wb", "ab", "r+b"};
+    std::FILE* fp = std::fopen(path.c_str(), how[static_cast<int>(mode)]);
+    if (!fp && mode == FileMode::Update && errno == ENOENT) fp = std::fopen(path.c_str(), "w+b");
+    if (!fp && !writable(mode) && errno == ENOENT && name.find('/') == std::string::npos &&
+        !data_dir.empty()) {
+        const std::string shipped = resolve_file_name(data_dir + "/" + name);
+        fp = std::fopen(shipped.c_str(), "rb");
+        if (fp) path = shipped;
+    }
+    if (!fp) return error_code_from_errno(errno);
+    struct stat st;
+    if (::fstat(::fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(fp);
+        return 75;
+    }
+    file.fp = fp;
+    file.path = path;
+    file.record_length = record_length;
+    file.mode = mode;
+    return 0;
+}
+
+int file_close(File& file) {
+    if (!file.fp) return 0;
+    int code = 0;
+    const auto pending = write_errors.find(file.fp);
+    if (pending != write_errors.end()) {
+        code = pending->second;
+        write_errors.erase(pending);
+    }
+    if (std::fflush(file.fp) != 0 && code == 0) code = error_code_from_errno(errno);
+    // Some file systems only report a full disk when the data is forced out.
+    if (writable(file.mode) && ::fsync(::fileno(file.fp)) != 0 && code == 0 && errno != EINVAL) {
+        code = error_code_from_errno(errno);
+    }
+    if (std::fclose(file.fp) != 0 && code == 0) code = error_code_from_errno(errno);
+    file.fp = nullptr;
+    return code;
+}
+
+long file_length(const File& file) {
+    if (!file.fp) return 0;
+    if (writable(file.mode)) std::fflush(file.fp);
+    struct stat st;
+    if (::fstat(::fileno(file.fp), &st) != 0) return 0;
+    return static_cast<long>(st.st_size);
+}
+
+long file_record_count(const File& file) {
+    if (file.record_length <= 0) return 0;
+    return (file_length(file) + file.record_length / 2) / file.record_length;
+}
+
+std::size_t file_read_at(File& file, long offset, void* buffer, std::size_t count) {
+    if (!file.fp || !readable(file.mode) || offset < 0) return 0;
+    if (std::fseek(file.fp, offset, SEEK_SET) != 0) return 0;
+    return std::fread(buffer, 1, count, file.fp);
+}
+
+int file_write_at(File& file, long offset, const void* buffer, std::size_t count) {
+    if (offset < 0) return 5;
+    return write_bytes(file, offset, buffer, count);
+}
+
+bool file_read_record(File& file, long record, void* buffer) {
+    const int length = file.record_length;
+    if (length <= 0 || record < 1 || record > LONG_MAX / length) return false;
+    const std::size_t got =
+        file_read_at(file, (record - 1) * length, buffer, static_cast<std::size_t>(length));
+    if (got == 0) return false;
+    // A record cut short at the end of the file reads as if padded with zeros.
+    std::memset(static_cast<char*>(buffer) + got, 0, static_cast<std::size_t>(length) - got);
+    return true;
+}
+
+int file_write_record(File& file, long record, const void* buffer) {
+    const int length = file.record_length;
+    if (length <= 0) return 59;
+    if (record < 1 || record > LONG_MAX / length) return 5;
+    return write_bytes(file, (record - 1) * length, buffer, static_cast<std::size_t>(length));
+}
+
+bool file_read_line(File& file, std::string& line) {
+    line.clear();
+    if (!file.fp || !readable(file.mode)) return false;
+    if (file.mode == FileMode::Update) std::fseek(file.fp, 0, SEEK_CUR);
+    int c = std::getc(file.fp);
+    if (c == EOF) return false;
+    while (c != EOF && c != '\n' && c != '\r') {
+        line += static_cast<char>(c);
+        c = std::getc(file.fp);
+    }
+    if (c == '\r') {
+        const int next = std::getc(file.fp);
+        if (next != '\n' && next != EOF) std::ungetc(next, file.fp);
+    }
+    return true;
+}
+
+int file_write_text(File& file, const std::string& text) {
+    return write_bytes(file, -1, text.data(), text.size());
+}
+
+bool file_exists(const std::string& name) {
+    if (name.empty()) return false;
+    const std::string path = resolve_file_name(name);
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+int file_delete(const std::string& name) {
+    if (name.empty()) return 64;
+    if (::unlink(resolve_file_name(name).c_str()) != 0) return error_code_from_errno(errno);
+    return 0;
+}
+
+int file_rename(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty()) return 64;
+    // An existing target is replaced (under its own spelling, so no second
+    // file differing only in case appears).
+    if (std::rename(resolve_file_name(from).c_str(), resolve_file_name(to).c_str()) != 0) {
+        return error_code_from_errno(errno);
+    }
+    return 0;
+}
+
+std::vector<std::string> file_search(const std::string& pattern) {
+    std::string prefix, base;
+    split_path(pattern, prefix, base);
+    const std::string wanted = upper(base);
+    // As on DOS, "NAME.*" also finds "NAME" without an extension.
+    const bool any_extension =
+        wanted.size() >= 2 && wanted.compare(wanted.size() - 2, 2, ".*") == 0;
+    std::vector<std::string> names;
+    for (const std::string& entry : entries_of(prefix)) {
+        const std::string name = upper(entry);
+        const bool match =
+            wildcard_match(wanted, name) || (any_extension && name.find('.') == std::string::npos &&
+                                             wildcard_match(wanted, name + "."));
+        if (match && is_regular(prefix + entry)) names.push_back(entry);
+    }
+    sort_names(names);
+    return names;
+}
+
+void set_data_directory(const std::string& path) {
+    data_dir = path;
+}
+
+const std::string& data_directory() {
+    return data_dir;
+}
+
+void choose_data_directory(const char* argv0) {
+    const char* env = std::getenv("KELVORAN_DATA_DIR");
+    if (env && *env) {
+        set_data_directory(env);
+        return;
+    }
+    std::string executable;
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n > 0) {
+        executable.assign(buffer, static_cast<std::size_t>(n));
+    } else if (argv0 && std::strchr(argv0, '/')) {
+        if (char* real = ::realpath(argv0, nullptr)) {
+            executable = real;
+            std::free(real);
+        }
+    }
+    if (!executable.empty()) {
+        const std::string installed =
+            executable.substr(0, executable.rfind('/')) + "/../share/kelvoran";
+        if (is_directory(installed)) {
+            set_data_directory(installed);
+            return;
+        }
+    }
+    set_data_directory(KELVORAN_SOURCE_DATA_DIR);
+}
+
+void file_inject_write_failure(int error_code, int count) {
+    injected_code = error_code;
+    injected_count = error_code == 0 ? 0 : count;
+}

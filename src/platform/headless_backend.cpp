@@ -1,0 +1,216 @@
+// The headless backend: the plane in memory, input from a script, a fixed
+// clock and snapshots. Every keyboard poll first executes the next script
+// item, so a script reads as the sequence of things a user would do, and a
+// snapshot shows the screen as it is when the program next asks for a key.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+
+#include "platform/backends.h"
+#include "platform/cp437.h"
+
+namespace {
+
+// Polls that may come after the script is used up before the run is ended
+// anyway, so a loop that watches only the mouse cannot hang a scripted run.
+constexpr long kIdlePollLimit = 10000;
+
+HeadlessOptions options;
+std::size_t next_item = 0;
+std::deque<std::string> keys;
+long idle_polls = 0;
+long waits_in_a_row = 0;
+
+int buttons_down = 0;
+int buttons_pressed = 0;  // pressed since the last reading, so a click is never missed
+int mouse_reads_in_a_row = 0;
+int pointer_x = 0, pointer_y = 0;
+int x_min = 0, x_max = kScreenWidth - 1, y_min = 0, y_max = kScreenHeight - 1;
+
+std::map<std::string, std::vector<unsigned char>> snapshots_rgb;
+std::map<std::string, Plane> snapshots_plane;
+
+bool script_used_up() {
+    return next_item >= options.script.size();
+}
+
+void count_idle_poll() {
+    if (++idle_polls > kIdlePollLimit) platform_end_program(0);
+}
+
+void place_pointer(int x, int y) {
+    pointer_x = std::clamp(x, x_min, x_max);
+    pointer_y = std::clamp(y, y_min, y_max);
+}
+
+void take_snapshot(const std::string& name) {
+    snapshots_plane[name] = plane;
+    std::vector<unsigned char>& rgb = snapshots_rgb[name];
+    rgb.resize(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 3);
+    std::size_t at = 0;
+    for (const auto& row : plane.pixels) {
+        for (std::uint8_t p : row) {
+            for (int c = 0; c < 3; ++c) rgb[at++] = dac_to_8bit(plane.dac[p][c]);
+        }
+    }
+    if (!options.write_snapshots) return;
+    const std::string path =
+        (options.snapshot_dir.empty() ? std::string() : options.snapshot_dir + "/") + name + ".png";
+    std::string error;
+    if (!write_plane_png(path, error)) {
+        std::fprintf(stderr, "kelvoran: cannot write snapshot %s: %s\n", path.c_str(),
+                     error.c_str());
+        platform_end_program(2);
+    }
+}
+
+// Executes one item; a snapshot takes no poll of its own, so the item after
+// it runs in the same poll.
+void run_next_item() {
+    while (!script_used_up()) {
+        const ScriptItem& item = options.script[next_item++];
+        switch (item.kind) {
+            case ScriptItem::Key:
+                keys.push_back(item.text);
+                return;
+            case ScriptItem::Text:
+                for (char c : item.text) keys.emplace_back(1, c);
+                return;
+            case ScriptItem::Mouse:
+                place_pointer(item.x, item.y);
+                buttons_down = item.buttons;
+                buttons_pressed |= item.buttons;
+                return;
+            case ScriptItem::Wait:
+                return;
+            case ScriptItem::Snap:
+                take_snapshot(item.text);
+                break;
+        }
+    }
+}
+
+void headless_present(bool) {}
+
+std::string headless_poll_key() {
+    waits_in_a_row = 0;
+    mouse_reads_in_a_row = 0;
+    if (script_used_up() && keys.empty()) platform_end_program(0);
+    run_next_item();
+    if (keys.empty()) return "";
+    idle_polls = 0;
+    std::string key = keys.front();
+    keys.pop_front();
+    return key;
+}
+
+void headless_flush_keys() {
+    keys.clear();
+}
+
+bool headless_mouse_reset() {
+    x_min = 0;
+    x_max = kScreenWidth - 1;
+    y_min = 0;
+    y_max = kScreenHeight - 1;
+    place_pointer(kScreenWidth / 2, kScreenHeight / 2);
+    return options.mouse;
+}
+
+void headless_mouse_visible(bool) {}
+
+// Mouse readings run no items. A loop that reads only the mouse is waiting
+// for the buttons to be released, so the second reading in a row lets go.
+void headless_mouse_state(int& buttons, int& x, int& y) {
+    waits_in_a_row = 0;
+    if (++mouse_reads_in_a_row >= 2) buttons_down = 0;
+    if (mouse_reads_in_a_row > kIdlePollLimit) platform_end_program(0);
+    if (script_used_up()) {
+        buttons_down = 0;
+        count_idle_poll();
+    }
+    buttons = buttons_down | buttons_pressed;
+    buttons_pressed = 0;
+    x = pointer_x;
+    y = pointer_y;
+}
+
+void headless_mouse_set_position(int x, int y) {
+    place_pointer(x, y);
+}
+
+void headless_mouse_set_x_range(int min, int max) {
+    x_min = std::min(min, max);
+    x_max = std::max(min, max);
+    place_pointer(pointer_x, pointer_y);
+}
+
+void headless_mouse_set_y_range(int min, int max) {
+    y_min = std::min(min, max);
+    y_max = std::max(min, max);
+    place_pointer(pointer_x, pointer_y);
+}
+
+ClockReading headless_clock() {
+    return options.clock;
+}
+
+// Waits read no input, so a loop of nothing but waits would never reach the
+// end of the script: too many in a row end the run as well.
+void headless_wait_ms(int) {
+    if (++waits_in_a_row > kIdlePollLimit) platform_end_program(0);
+}
+
+void headless_text_mode_message(int, int, const std::string& text) {
+    std::fprintf(stderr, "%s\n", cp437_to_utf8(text).c_str());
+}
+
+void headless_shutdown() {}
+
+const PlatformBackend headless_backend = {
+    "headless",
+    headless_present,
+    headless_poll_key,
+    headless_flush_keys,
+    headless_mouse_reset,
+    headless_mouse_visible,
+    headless_mouse_state,
+    headless_mouse_set_position,
+    headless_mouse_set_x_range,
+    headless_mouse_set_y_range,
+    headless_clock,
+    headless_wait_ms,
+    headless_text_mode_message,
+    headless_shutdown,
+};
+
+}  // namespace
+
+void headless_backend_start(const HeadlessOptions& start_options) {
+    options = start_options;
+    next_item = 0;
+    keys.clear();
+    idle_polls = 0;
+    waits_in_a_row = 0;
+    buttons_down = buttons_pressed = 0;
+    mouse_reads_in_a_row = 0;
+    x_min = 0;
+    x_max = kScreenWidth - 1;
+    y_min = 0;
+    y_max = kScreenHeight - 1;
+    pointer_x = kScreenWidth / 2;
+    pointer_y = kScreenHeight / 2;
+    snapshots_rgb.clear();
+    snapshots_plane.clear();
+    std::memset(&plane, 0, sizeof plane);
+    platform = &headless_backend;
+}
+
+const std::map<std::string, std::vector<unsigned char>>& headless_snapshots() {
+    return snapshots_rgb;
+}
+
+const std::map<std::string, Plane>& headless_snapshot_planes() {
+    return snapshots_plane;
+}

@@ -1,0 +1,475 @@
+// The window backend: SDL2 shows the plane through the DAC, scaled and
+// letterboxed, and turns keyboard and mouse events into PC key texts.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "platform/backends.h"
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr Uint32 kFrameMs = 16;  // at most about 60 frames a second
+constexpr int kIdleWaitMs = 8;   // an empty keyboard poll waits this long for an event
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+std::vector<std::uint32_t> frame;
+Plane shown;                // what the window shows now
+bool redraw_needed = true;  // the window lost its picture (resize, expose)
+Uint32 last_present = 0;
+SDL_Rect view{0, 0, kScreenWidth, kScreenHeight};  // the plane's place in the window
+
+std::deque<std::string> keys;
+int alt_code = 0;  // digits typed on the keypad while Alt is held
+bool alt_code_active = false;
+
+int buttons_down = 0;
+int buttons_pressed = 0;  // pressed since the last reading, so a click is never missed
+int pointer_x = kScreenWidth / 2, pointer_y = kScreenHeight / 2;
+int x_min = 0, x_max = kScreenWidth - 1, y_min = 0, y_max = kScreenHeight - 1;
+
+void update_view() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    // Whole multiples keep every plane pixel the same size; below 1 the
+    // picture just shrinks to fit.
+    float scale =
+        std::min(static_cast<float>(w) / kScreenWidth, static_cast<float>(h) / kScreenHeight);
+    if (scale >= 1.0f) scale = std::floor(scale);
+    view.w = std::max(1, static_cast<int>(std::lround(kScreenWidth * scale)));
+    view.h = std::max(1, static_cast<int>(std::lround(kScreenHeight * scale)));
+    view.x = (w - view.w) / 2;
+    view.y = (h - view.h) / 2;
+}
+
+// Window points per output pixel (differs from 1 only on high-density screens).
+void window_to_output_ratio(float& rx, float& ry) {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    rx = ww > 0 ? static_cast<float>(ow) / ww : 1.0f;
+    ry = wh > 0 ? static_cast<float>(oh) / wh : 1.0f;
+}
+
+void place_pointer(int x, int y) {
+    pointer_x = std::clamp(x, x_min, x_max);
+    pointer_y = std::clamp(y, y_min, y_max);
+}
+
+void pointer_from_window(int wx, int wy) {
+    float rx = 1.0f, ry = 1.0f;
+    window_to_output_ratio(rx, ry);
+    const float ox = static_cast<float>(wx) * rx - static_cast<float>(view.x);
+    const float oy = static_cast<float>(wy) * ry - static_cast<float>(view.y);
+    place_pointer(static_cast<int>(std::floor(ox * kScreenWidth / static_cast<float>(view.w))),
+                  static_cast<int>(std::floor(oy * kScreenHeight / static_cast<float>(view.h))));
+}
+
+void sdl_present(bool force) {
+    const Uint32 since = SDL_GetTicks() - last_present;
+    if (since < kFrameMs) {
+        if (!force) return;
+        SDL_Delay(kFrameMs -
+                  since);  // a forced frame still keeps the pace, so fades take their time
+    }
+    // An idle program shows the same picture again and again: skip that work.
+    if (!redraw_needed && std::memcmp(&shown, &plane, sizeof plane) == 0) return;
+    std::memcpy(&shown, &plane, sizeof plane);
+    redraw_needed = false;
+    plane_to_rgba(frame.data());
+    SDL_UpdateTexture(texture, nullptr, frame.data(),
+                      kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
+    update_view();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &view);
+    SDL_RenderPresent(renderer);
+    last_present = SDL_GetTicks();
+}
+
+void push_key(const char* text, std::size_t length) {
+    keys.emplace_back(text, length);
+}
+
+void push_extended(int scan) {
+    const char text[2] = {'\0', static_cast<char>(scan)};
+    push_key(text, 2);
+}
+
+int keypad_digit(SDL_Scancode sc) {
+    switch (sc) {
+        case SDL_SCANCODE_KP_0:
+            return 0;
+        case SDL_SCANCODE_KP_1:
+            return 1;
+        case SDL_SCANCODE_KP_2:
+            return 2;
+        case SDL_SCANCODE_KP_3:
+            return 3;
+        case SDL_SCANCODE_KP_4:
+            return 4;
+        case SDL_SCANCODE_KP_5:
+            return 5;
+        case SDL_SCANCODE_KP_6:
+            return 6;
+        case SDL_SCANCODE_KP_7:
+            return 7;
+        case SDL_SCANCODE_KP_8:
+            return 8;
+        case SDL_SCANCODE_KP_9:
+            return 9;
+        default:
+            return -1;
+    }
+}
+
+// PC scan code of an extended key, or 0. The keypad gives the cursor keys
+// only when Num Lock is off; with it on, its digits arrive as typed text.
+int scan_code(const SDL_Keysym& key) {
+    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) return 59 + static_cast<int>(key.sym - SDLK_F1);
+    switch (key.sym) {
+        case SDLK_HOME:
+            return 71;
+        case SDLK_UP:
+            return 72;
+        case SDLK_PAGEUP:
+            return 73;
+        case SDLK_LEFT:
+            return 75;
+        case SDLK_RIGHT:
+            return 77;
+        case SDLK_END:
+            return 79;
+        case SDLK_DOWN:
+            return 80;
+        case SDLK_PAGEDOWN:
+            return 81;
+        case SDLK_INSERT:
+            return 82;
+        case SDLK_DELETE:
+            return 83;
+        default:
+            break;
+    }
+    if (key.mod & KMOD_NUM) return 0;
+    switch (key.scancode) {
+        case SDL_SCANCODE_KP_7:
+            return 71;
+        case SDL_SCANCODE_KP_8:
+            return 72;
+        case SDL_SCANCODE_KP_9:
+            return 73;
+        case SDL_SCANCODE_KP_4:
+            return 75;
+        case SDL_SCANCODE_KP_6:
+            return 77;
+        case SDL_SCANCODE_KP_1:
+            return 79;
+        case SDL_SCANCODE_KP_2:
+            return 80;
+        case SDL_SCANCODE_KP_3:
+            return 81;
+        case SDL_SCANCODE_KP_0:
+            return 82;
+        case SDL_SCANCODE_KP_PERIOD:
+            return 83;
+        default:
+            return 0;
+    }
+}
+
+void toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redraw_needed = true;
+}
+
+void on_key_down(const SDL_KeyboardEvent& event) {
+    const SDL_Keysym& key = event.keysym;
+    const bool alt = (key.mod & KMOD_ALT) != 0;
+    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+    if (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
+        if (!event.repeat) toggle_fullscreen();
+        return;
+    }
+    if (alt && keypad_digit(key.scancode) >= 0) {
+        if (!event.repeat) {
+            alt_code = (alt_code * 10 + keypad_digit(key.scancode)) % 1000;
+            alt_code_active = true;
+        }
+        return;
+    }
+    if (const int scan = scan_code(key)) {
+        push_extended(scan);
+        return;
+    }
+    switch (key.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            push_key("\r", 1);
+            return;
+        case SDLK_ESCAPE:
+            push_key("\x1B", 1);
+            return;
+        case SDLK_BACKSPACE:
+            push_key("\b", 1);
+            return;
+        case SDLK_TAB:
+            if (key.mod & KMOD_SHIFT)
+                push_extended(15);
+            else
+                push_key("\t", 1);
+            return;
+        default:
+            break;
+    }
+    if (ctrl && !alt && key.sym >= SDLK_a && key.sym <= SDLK_z) {
+        const char code = static_cast<char>(key.sym - SDLK_a + 1);
+        push_key(&code, 1);
+    }
+}
+
+void on_key_up(const SDL_KeyboardEvent& event) {
+    if (event.keysym.scancode != SDL_SCANCODE_LALT && event.keysym.scancode != SDL_SCANCODE_RALT)
+        return;
+    // As on a PC: Alt released after keypad digits types that character code.
+    if (alt_code_active && alt_code % 256 != 0) {
+        const char code = static_cast<char>(alt_code % 256);
+        push_key(&code, 1);
+    }
+    alt_code = 0;
+    alt_code_active = false;
+}
+
+void on_text(const char* utf8) {
+    const SDL_Keymod mod = SDL_GetModState();
+    // Left Alt and Ctrl combinations are commands, not typing; Right Alt
+    // (AltGr) types the third level of many layouts.
+    if (alt_code_active || (mod & KMOD_LALT) || ((mod & KMOD_CTRL) && !(mod & KMOD_RALT))) return;
+    std::string typed;
+    utf8_to_cp437(utf8, typed);  // characters the code page lacks are not typed
+    for (char c : typed) {
+        if (static_cast<unsigned char>(c) >= 32) push_key(&c, 1);
+    }
+}
+
+int button_bit(Uint8 button) {
+    if (button == SDL_BUTTON_LEFT) return 1;
+    if (button == SDL_BUTTON_RIGHT) return 2;
+    return 0;
+}
+
+void pump_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                platform_end_program(0);
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    redraw_needed = true;
+                }
+                break;
+            case SDL_KEYDOWN:
+                on_key_down(event.key);
+                break;
+            case SDL_KEYUP:
+                on_key_up(event.key);
+                break;
+            case SDL_TEXTINPUT:
+                on_text(event.text.text);
+                break;
+            case SDL_MOUSEMOTION:
+                pointer_from_window(event.motion.x, event.motion.y);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                pointer_from_window(event.button.x, event.button.y);
+                buttons_down |= button_bit(event.button.button);
+                buttons_pressed |= button_bit(event.button.button);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                pointer_from_window(event.button.x, event.button.y);
+                buttons_down &= ~button_bit(event.button.button);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+std::string sdl_poll_key() {
+    pump_events();
+    sdl_present(false);
+    if (keys.empty()) {
+        // The program's waiting loops poll; resting here until the next event
+        // (at most a few milliseconds) keeps an idle program almost free.
+        SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
+        return "";
+    }
+    std::string key = keys.front();
+    keys.pop_front();
+    return key;
+}
+
+void sdl_flush_keys() {
+    pump_events();
+    keys.clear();
+}
+
+bool sdl_mouse_reset() {
+    x_min = 0;
+    x_max = kScreenWidth - 1;
+    y_min = 0;
+    y_max = kScreenHeight - 1;
+    place_pointer(pointer_x, pointer_y);
+    SDL_ShowCursor(SDL_DISABLE);
+    return true;
+}
+
+void sdl_mouse_visible(bool visible) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void sdl_mouse_state(int& buttons, int& x, int& y) {
+    pump_events();
+    buttons = buttons_down | buttons_pressed;
+    buttons_pressed = 0;
+    x = pointer_x;
+    y = pointer_y;
+}
+
+void sdl_mouse_set_position(int x, int y) {
+    place_pointer(x, y);
+    update_view();
+    float rx = 1.0f, ry = 1.0f;
+    window_to_output_ratio(rx, ry);
+    // The middle of the plane pixel, so reading the position back gives it again.
+    const float ox =
+        static_cast<float>(view.x) + (static_cast<float>(pointer_x) + 0.5f) * view.w / kScreenWidth;
+    const float oy = static_cast<float>(view.y) +
+                     (static_cast<float>(pointer_y) + 0.5f) * view.h / kScreenHeight;
+    SDL_WarpMouseInWindow(window, static_cast<int>(ox / rx), static_cast<int>(oy / ry));
+}
+
+void sdl_mouse_set_x_range(int min, int max) {
+    x_min = std::clamp(std::min(min, max), 0, kScreenWidth - 1);
+    x_max = std::clamp(std::max(min, max), 0, kScreenWidth - 1);
+    place_pointer(pointer_x, pointer_y);
+}
+
+void sdl_mouse_set_y_range(int min, int max) {
+    y_min = std::clamp(std::min(min, max), 0, kScreenHeight - 1);
+    y_max = std::clamp(std::max(min, max), 0, kScreenHeight - 1);
+    place_pointer(pointer_x, pointer_y);
+}
+
+void sdl_wait_ms(int ms) {
+    const Uint32 start = SDL_GetTicks();
+    for (;;) {
+        pump_events();
+        sdl_present(false);
+        if (!keys.empty()) return;
+        const Uint32 elapsed = SDL_GetTicks() - start;
+        if (ms <= 0 || elapsed >= static_cast<Uint32>(ms)) return;
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<Uint32>(
+                                          kFrameMs, static_cast<Uint32>(ms) - elapsed)));
+    }
+}
+
+void sdl_text_mode_message(int, int, const std::string& text) {
+    std::fprintf(stderr, "%s\n", cp437_to_utf8(text).c_str());
+}
+
+void sdl_shutdown() {
+    SDL_StopTextInput();
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    SDL_Quit();
+}
+
+const PlatformBackend sdl_backend = {
+    "sdl",
+    sdl_present,
+    sdl_poll_key,
+    sdl_flush_keys,
+    sdl_mouse_reset,
+    sdl_mouse_visible,
+    sdl_mouse_state,
+    sdl_mouse_set_position,
+    sdl_mouse_set_x_range,
+    sdl_mouse_set_y_range,
+    platform_system_clock,
+    sdl_wait_ms,
+    sdl_text_mode_message,
+    sdl_shutdown,
+};
+
+}  // namespace
+
+bool sdl_backend_start(int scale, std::string& error) {
+    const std::string advice = "; use --headless to run scripted";
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: SDL could not open a window (DISPLAY not set?): ") +
+                SDL_GetError() + advice;
+        return false;
+    }
+    // Without a window system SDL falls back to drivers that draw nowhere; a
+    // program nobody can see or type into would wait for ever.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && !(asked && *asked) &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_Quit();
+        error =
+            "no display: SDL found no window system to open a window on (DISPLAY and "
+            "WAYLAND_DISPLAY not set?)" +
+            advice;
+        return false;
+    }
+    // A window larger than the screen helps no one: shrink the factor to fit.
+    scale = std::max(1, scale);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        while (scale > 1 && (kScreenWidth * scale > usable.w || kScreenHeight * scale > usable.h))
+            --scale;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    window = SDL_CreateWindow("KELVORAN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+    if (window) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer) {
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STREAMING,
+                                    kScreenWidth, kScreenHeight);
+    }
+    if (!texture) {
+        error = std::string("no display: SDL could not open a window: ") + SDL_GetError() + advice;
+        sdl_shutdown();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window, kScreenWidth / 4, kScreenHeight / 4);
+    SDL_StartTextInput();
+    frame.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
+    keys.clear();
+    alt_code = 0;
+    alt_code_active = false;
+    buttons_down = buttons_pressed = 0;
+    redraw_needed = true;
+    last_present = 0;
+    update_view();
+    platform = &sdl_backend;
+    return true;
+}

@@ -1,0 +1,238 @@
+// Number masks, degrees-and-minutes texts, dates and the fixed name tables.
+#include "screen/format.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <system_error>
+
+#include "engine/calendar.h"
+#include "persons/frames.h"
+
+namespace {
+
+// The shortest decimal digits that read back as the same float, in fixed
+// notation. Rounding the float's own digits (not its exact binary value)
+// makes 2.675f print as 2.68, as a reader of the number expects.
+std::string fixed_digits(float magnitude) {
+    char buffer[128];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                std::chars_format::fixed);
+    if (result.ec != std::errc()) return "0";
+    return std::string(buffer, result.ptr);
+}
+
+struct Rounded {
+    std::string whole;      // no leading zeros except a lone "0"
+    std::string fraction;   // exactly the requested number of digits
+    bool zero = true;
+};
+
+// Decimal rounding, halves away from zero.
+Rounded round_decimal(float magnitude, int decimals) {
+    std::string text = fixed_digits(magnitude);
+    std::string whole = text, fraction;
+    if (std::size_t point = text.find('.'); point != std::string::npos) {
+        whole = text.substr(0, point);
+        fraction = text.substr(point + 1);
+    }
+    bool round_up = static_cast<int>(fraction.size()) > decimals &&
+                    fraction[static_cast<std::size_t>(decimals)] >= '5';
+    fraction.resize(static_cast<std::size_t>(decimals), '0');
+    std::string digits = whole + fraction;
+    if (round_up) {
+        int i = static_cast<int>(digits.size()) - 1;
+        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') {
+            digits[static_cast<std::size_t>(i)] = '0';
+            --i;
+        }
+        if (i < 0) {
+            digits.insert(digits.begin(), '1');
+        } else {
+            ++digits[static_cast<std::size_t>(i)];
+        }
+    }
+    Rounded r;
+    r.whole = digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
+    r.fraction = digits.substr(r.whole.size());
+    std::size_t first = r.whole.find_first_not_of('0');
+    r.whole = first == std::string::npos ? "0" : r.whole.substr(first);
+    r.zero = digits.find_first_not_of('0') == std::string::npos;
+    return r;
+}
+
+struct Field {
+    bool plus = false;      // leading "+": always print the sign
+    int before = 0;         // "#" before the point
+    bool point = false;
+    int after = 0;          // "#" after the point
+};
+
+// A field starts at "#", at "." followed by "#", or at "+" followed by either.
+bool field_starts(const std::string& mask, std::size_t i) {
+    auto at = [&](std::size_t k) { return k < mask.size() ? mask[k] : '\0'; };
+    char c = at(i);
+    if (c == '#') return true;
+    if (c == '.') return at(i + 1) == '#';
+    if (c == '+') return at(i + 1) == '#' || (at(i + 1) == '.' && at(i + 2) == '#');
+    return false;
+}
+
+Field read_field(const std::string& mask, std::size_t& i) {
+    Field f;
+    if (mask[i] == '+') {
+        f.plus = true;
+        ++i;
+    }
+    for (; i < mask.size(); ++i) {
+        char c = mask[i];
+        if (c == '#') {
+            (f.point ? f.after : f.before)++;
+        } else if (c == '.' && !f.point) {
+            f.point = true;
+        } else {
+            break;
+        }
+    }
+    return f;
+}
+
+std::string format_field(const Field& f, float value) {
+    int width = f.before + (f.plus ? 1 : 0) + (f.point ? 1 + f.after : 0);
+    if (!std::isfinite(value)) {
+        char buffer[32];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        return "%" + std::string(buffer, result.ptr);
+    }
+    Rounded r = round_decimal(std::fabs(value), f.after);
+    bool negative = value < 0 && !r.zero;
+    std::string sign = f.plus ? (negative ? "-" : "+") : (negative ? "-" : "");
+    std::string tail = f.point ? "." + r.fraction : "";
+    int room = f.before + (f.plus ? 1 : 0);   // positions left of the point
+    std::string left = sign + r.whole;
+    // A lone leading zero gives way when the field has no room for it.
+    if (static_cast<int>(left.size()) > room && r.whole == "0" && f.point) left = sign;
+    if (static_cast<int>(left.size()) > room) return "%" + sign + r.whole + tail;
+    std::string text = left + tail;
+    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+
+std::string trim(const std::string& text) {
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    std::size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+std::string without_blanks(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ') out += c;
+    return out;
+}
+
+}  // namespace
+
+std::string format_numbers(const std::string& mask, const float* values, int count) {
+    std::string out;
+    int used = 0;
+    for (std::size_t i = 0; i < mask.size();) {
+        if (mask[i] == '_') {
+            if (i + 1 < mask.size()) out += mask[i + 1];
+            i += 2;
+        } else if (field_starts(mask, i)) {
+            if (used >= count) break;   // the output ends at a field with no value
+            Field f = read_field(mask, i);
+            out += format_field(f, values[used++]);
+        } else {
+            out += mask[i++];
+        }
+    }
+    return out;
+}
+
+std::string format_number(const std::string& mask, float value) {
+    std::string text = format_numbers(mask, &value, 1);
+    std::size_t line_break = text.find_first_of("\r\n");
+    if (line_break != std::string::npos) text.resize(line_break);
+    return trim(text);
+}
+
+std::string format_deg_min(float value, const std::string& separator) {
+    std::string mask = separator == "." ? "###.##" : "###.##'";
+    std::string text = without_blanks(format_number(mask, decimal_to_dmmss(value)));
+    if (std::size_t point = text.find('.'); point != std::string::npos) {
+        text.replace(point, 1, separator);
+    } else {
+        text += separator;
+    }
+    if (text.size() < 7) text.insert(0, 7 - text.size(), ' ');
+    return text;
+}
+
+float fraction_part(float x) {
+    float whole = std::trunc(x);
+    float fraction = x - whole;
+    return fraction;
+}
+
+std::string date_text(int month, int day, int year) {
+    double jd = julian_day(month, day, year);
+    double weeks = (jd + 1.5) / 7;
+    int weekday = static_cast<int>(std::floor((weeks - std::trunc(weeks)) * 7 + 0.5));
+    return weekday_name(weekday) + " " + month_name(month) + " " + std::to_string(day) + " " +
+           std::to_string(year);
+}
+
+bool is_valid_date(int month, int day, int year) {
+    if (month < 1 || month > 12 || year <= 1581 || day < 1) return false;
+    int last = 31;
+    if (month == 4 || month == 6 || month == 9 || month == 11) last = 30;
+    if (month == 2) last = is_leap_year(year) ? 29 : 28;
+    return day <= last;
+}
+
+std::string number_text(double value) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, result.ptr);
+    // A float widened to double shows its float digits (0.1f is 0.1, not
+    // 0.10000000149011612); a float never needs more than 9 of them.
+    int significant = 0;
+    bool leading = true;
+    for (char c : text) {
+        if (c == 'e') break;
+        if (c < '0' || c > '9') continue;
+        if (leading && c == '0') continue;
+        leading = false;
+        ++significant;
+    }
+    float single = static_cast<float>(value);
+    if (significant > 9 && static_cast<double>(single) == value) {
+        result = std::to_chars(buffer, buffer + sizeof buffer, single);
+        text.assign(buffer, result.ptr);
+    }
+    if (text == "-0") text = "0";
+    return value >= 0 || text == "0" ? " " + text : text;
+}
+
+std::string month_name(int month) {
+    static const std::array<const char*, 12> names = {
+        "January", "February", "March",     "April",   "May",      "June",
+        "July",    "August",   "September", "October", "November", "December"};
+    return month >= 1 && month <= 12 ? names[static_cast<std::size_t>(month - 1)] : "";
+}
+
+std::string body_name(int body) {
+    static const std::array<const char*, 11> names = {
+        "Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter",
+        "Saturn", "Uranus", "Neptune", "Pluto", "M Node"};
+    return body >= 1 && body <= 11 ? names[static_cast<std::size_t>(body - 1)] : "";
+}
+
+std::string roman_numeral(int number) {
+    static const std::array<const char*, 12> names = {"I",   "II", "III", "IV", "V",  "VI",
+                                                      "VII", "VIII", "IX", "X", "XI", "XII"};
+    return number >= 1 && number <= 12 ? names[static_cast<std::size_t>(number - 1)] : "";
+}

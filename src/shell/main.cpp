@@ -1,0 +1,180 @@
+// kelvoran: the command-line modes, or the workstation in a window or headless.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/backends.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "shell/cli.h"
+#include "shell/program.h"
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+struct Options {
+    bool headless = false;
+    std::string script;
+    std::string workdir;
+    std::string clock;
+    std::string snapshot_dir;
+    bool no_mouse = false;
+    int scale = 2;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+bool read_whole_file(const std::string& path, std::string& text, std::string& reason) {
+    std::FILE* fp = std::fopen(path.c_str(), "rb");
+    if (!fp) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, fp)) > 0) text.append(buffer, n);
+    const bool failed = std::ferror(fp) != 0;
+    const int err = errno;
+    std::fclose(fp);
+    if (failed) reason = std::strerror(err);
+    return !failed;
+}
+
+Options parse_arguments(int argc, char** argv) {
+    Options options;
+    bool help = false;
+    std::vector<std::string> headless_only;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw UsageError{arg + " needs a value"};
+            return argv[++i];
+        };
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--script") {
+            options.script = value();
+            headless_only.push_back(arg);
+        } else if (arg == "--workdir") {
+            options.workdir = value();
+        } else if (arg == "--clock") {
+            options.clock = value();
+            headless_only.push_back(arg);
+        } else if (arg == "--snapshot-dir") {
+            options.snapshot_dir = value();
+            headless_only.push_back(arg);
+        } else if (arg == "--no-mouse") {
+            options.no_mouse = true;
+            headless_only.push_back(arg);
+        } else if (arg == "--scale") {
+            const std::string text = value();
+            char* end = nullptr;
+            const long n = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || n < 1 || n > 16) {
+                throw UsageError{"--scale needs a whole number 1..16, not '" + text + "'"};
+            }
+            options.scale = static_cast<int>(n);
+        } else if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else {
+            throw UsageError{"unknown option '" + arg + "' (see kelvoran --help)"};
+        }
+    }
+    if (help) {
+        char name[] = "kelvoran", flag[] = "--help";
+        char* help_argv[] = {name, flag, nullptr};
+        std::exit(run_command_line(2, help_argv, std::cout, std::cerr));
+    }
+    if (!options.headless && !headless_only.empty()) {
+        throw UsageError{headless_only.front() + " needs --headless"};
+    }
+    if (options.headless && options.script.empty())
+        throw UsageError{"--headless needs --script FILE"};
+    return options;
+}
+
+// Paths given on the command line are taken from where kelvoran was started,
+// before --workdir moves into the working directory.
+std::string from_start_directory(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    std::vector<char> buffer(4096);
+    while (!::getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE) return path;
+        buffer.resize(buffer.size() * 2);
+    }
+    return std::string(buffer.data()) + "/" + path;
+}
+
+int run(int argc, char** argv) {
+    const int command_line = run_command_line(argc, argv, std::cout, std::cerr);
+    if (command_line >= 0) return command_line;
+
+    Options options;
+    try {
+        options = parse_arguments(argc, argv);
+    } catch (const UsageError& e) {
+        std::cerr << "kelvoran: " << e.message << "\n";
+        return kUsageStatus;
+    }
+    choose_data_directory(argc > 0 ? argv[0] : nullptr);
+
+    HeadlessOptions headless;
+    if (options.headless) {
+        std::string text, reason;
+        if (!read_whole_file(options.script, text, reason)) {
+            std::cerr << "kelvoran: cannot read script " << options.script << ": " << reason
+                      << "\n";
+            return kUsageStatus;
+        }
+        std::string error;
+        if (!parse_script(text, headless.script, error)) {
+            std::cerr << "kelvoran: " << options.script << " " << error << "\n";
+            return kUsageStatus;
+        }
+        if (!options.clock.empty() && !parse_clock(options.clock, headless.clock)) {
+            std::cerr << "kelvoran: --clock needs a valid YYYY-MM-DDTHH:MM:SS, not '"
+                      << options.clock << "'\n";
+            return kUsageStatus;
+        }
+        headless.snapshot_dir =
+            from_start_directory(options.snapshot_dir.empty() ? "." : options.snapshot_dir);
+        headless.mouse = !options.no_mouse;
+    }
+    if (!options.workdir.empty() && ::chdir(options.workdir.c_str()) != 0) {
+        std::cerr << "kelvoran: cannot enter --workdir " << options.workdir << ": "
+                  << std::strerror(errno) << "\n";
+        return kUsageStatus;
+    }
+
+    if (options.headless) {
+        headless_backend_start(headless);
+    } else {
+        std::string error;
+        if (!sdl_backend_start(options.scale, error)) {
+            std::cerr << "kelvoran: " << error << "\n";
+            return 1;
+        }
+    }
+    int status = 0;
+    try {
+        status = run_kelvoran();
+    } catch (const ProgramEnd& end) {
+        status = end.status;
+    }
+    platform_shutdown();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return run(argc, argv);
+}

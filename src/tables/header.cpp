@@ -1,0 +1,144 @@
+// Chart header, data block and active window data.
+#include "tables/header.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/calendar.h"
+#include "engine/exchange.h"
+#include "engine/position_set.h"
+#include "persons/frames.h"
+#include "persons/record.h"
+#include "screen/format.h"
+#include "screen/screen.h"
+#include "screen/text.h"
+#include "shell/dialogs.h"
+
+namespace {
+
+struct HoursMinutesSeconds {
+    int h, m, s;
+};
+
+// Truncated, not rounded: the sidereal clock shows the second it is in.
+HoursMinutesSeconds sidereal_clock() {
+    float hours = SiderealTimeHours;
+    float whole = std::trunc(hours);
+    float minutes = (hours - whole) * 60;
+    float whole_minutes = std::trunc(minutes);
+    float seconds = (minutes - whole_minutes) * 60;
+    return {static_cast<int>(whole), static_cast<int>(whole_minutes),
+            static_cast<int>(std::trunc(seconds))};
+}
+
+std::string sidereal_text() {
+    HoursMinutesSeconds t = sidereal_clock();
+    return number_text(t.h) + ":" + std::to_string(t.m) + "'" + std::to_string(t.s);
+}
+
+double record_julian_day() {
+    return julian_day(ActiveRecord.Month, ActiveRecord.Day, ActiveRecord.Year);
+}
+
+// A line of blanks with texts written over it at 1-based positions; a text
+// never lengthens the line.
+std::string columns_line(int width, const std::vector<std::pair<int, std::string>>& texts) {
+    std::string line(static_cast<std::size_t>(width), ' ');
+    for (const auto& [position, text] : texts) {
+        std::size_t at = static_cast<std::size_t>(position - 1);
+        if (at >= line.size()) continue;
+        line.replace(at, std::min(text.size(), line.size() - at), text, 0,
+                     std::min(text.size(), line.size() - at));
+    }
+    return line;
+}
+
+std::string trimmed(const std::string& text) {
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::string moment_text() {
+    return date_text(ActiveRecord.Month, ActiveRecord.Day, ActiveRecord.Year) + " " +
+           format_deg_min(ActiveRecord.Hour, ":");
+}
+
+void chart_header() {
+    draw_box(0, 0, 639, 480, kGreen);
+    draw_rom_text(5, 472, stored_text(12), kYellow, 8);
+    draw_rom_text(8, 8, field_text(ActiveRecord.Name) + "'s " + chart_kind, kCyan, 8);
+    draw_font_text(8, 32, std::string(40, ' '), kBlack, kBlack);
+    if (chart_kind == "Directions") {
+        // Hours and minutes truncated like the seconds after them: the D.MM
+        // form rounds the minute up from 49.5 seconds on, which would show
+        // 6:39:52 as 6:40'52''.
+        HoursMinutesSeconds t = sidereal_clock();
+        std::string clock = std::to_string(t.h) + ":" + (t.m < 10 ? "0" : "") +
+                            std::to_string(t.m) + "'";
+        clock.insert(0, clock.size() < 7 ? 7 - clock.size() : 0, ' ');
+        draw_rom_text(8, 24, "Sideral Time  " + clock + std::to_string(t.s) + "''", kCyan, 8);
+    } else {
+        draw_rom_text(8, 24, moment_text(), kCyan, 8);
+        draw_rom_text(8, 32, field_text(ActiveRecord.City) + " " + field_text(ActiveRecord.State),
+                      kCyan, 8);
+    }
+}
+
+void frame_data_block(int level) {
+    draw_rom_text(16, 16, chart_kind, kCyan, 8);
+    draw_rom_text(16, 32, field_text(ActiveRecord.Name), kCyan, 8);
+    if (level >= 1) draw_rom_text(16, 48, moment_text(), kCyan, 8);
+    if (level >= 2) {
+        const PersonRecord& r = ActiveRecord;
+        print_at(field_text(r.City), 9, 3, kCyan);
+        print_at(field_text(r.State), 11, 3, kCyan);
+        print_at(columns_line(30, {{1, "Latitude"},
+                                   {12, format_deg_min(std::fabs(r.Latitude), "\xF8")},
+                                   {22, r.Latitude < 0 ? "South" : "North"}}),
+                 14, 3, kCyan);
+        print_at(columns_line(30, {{1, "Longitude"},
+                                   {12, format_deg_min(std::fabs(r.Longitude), "\xF8")},
+                                   {22, r.Longitude < 0 ? "East" : "West"}}),
+                 16, 3, kCyan);
+        print_at(columns_line(30, {{1, "Time zone"},
+                                   {12, format_deg_min(std::fabs(r.TimeZone), ":")},
+                                   {22, r.TimeZone < 0 ? "East" : "West"}}),
+                 18, 3, kCyan);
+    }
+    if (level >= 3) {
+        print_at(columns_line(30, {{1, "Julian Day"}, {12, number_text(record_julian_day())}}), 20,
+                 3, kCyan);
+        print_at("Sideral Time " + sidereal_text(), 22, 3, kCyan);
+    }
+}
+
+std::vector<std::string> active_window_lines() {
+    const PersonRecord& r = ActiveRecord;
+    return {
+        chart_kind,
+        field_text(r.Name),
+        moment_text(),
+        field_text(r.City),
+        field_text(r.State),
+        "Latitude  Longitude  Time Zone",
+        trimmed(format_angle_letter(r.Latitude, "N", "S")) + "     " +
+            trimmed(format_angle_letter(r.Longitude, "W", "E")) + "     " +
+            trimmed(number_text(r.TimeZone)),
+        "",
+        "Sideral Time = h " + sidereal_text() + "''",
+        "Julian day  =   " + number_text(record_julian_day()),
+        "",
+        "          hit any key",
+    };
+}
+
+void active_window_data() {
+    swap_chart_kind_data();
+    std::vector<std::string> lines = active_window_lines();
+    show_text_box(lines);
+    swap_chart_kind_data();
+}

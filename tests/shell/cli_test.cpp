@@ -1,0 +1,405 @@
+// The command line: charts and ephemerides as text, CSV and JSON, and its errors.
+#include "shell/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/houses.h"
+#include "engine/position_set.h"
+
+namespace {
+
+// The command line computes into the program's active position set; each
+// test gives it back as it found it.
+class KeepsEngineState : public testing::Test {
+protected:
+    void SetUp() override {
+        positions_ = ActivePositions;
+        sidereal_ = SiderealTimeHours;
+        obliquity_ = Obliquity;
+        converged_ = HousesConverged;
+    }
+    void TearDown() override {
+        ActivePositions = positions_;
+        SiderealTimeHours = sidereal_;
+        Obliquity = obliquity_;
+        HousesConverged = converged_;
+    }
+
+private:
+    PositionSet positions_{};
+    float sidereal_ = 0, obliquity_ = 0;
+    bool converged_ = true;
+};
+using CommandLineChart = KeepsEngineState;
+using CommandLine = KeepsEngineState;
+using CommandLineEphemeris = KeepsEngineState;
+
+struct CliRun {
+    int status = 0;
+    std::string out, err;
+};
+
+CliRun run(std::vector<std::string> args, std::ostream* out_stream = nullptr) {
+    args.insert(args.begin(), "kelvoran");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::ostringstream out, err;
+    CliRun r;
+    r.status = run_command_line(static_cast<int>(args.size()), argv.data(),
+                                out_stream ? *out_stream : out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+const std::vector<std::string> kGreenwich2000 = {"chart", "--date", "2000-01-01", "--time",
+                                                 "12.00", "--zone", "0",          "--lat",
+                                                 "51.29", "--lon",  "0"};
+
+std::vector<std::string> with(std::vector<std::string> base, const std::vector<std::string>& more) {
+    base.insert(base.end(), more.begin(), more.end());
+    return base;
+}
+
+// The text after "key": up to the next ',' '}' or ']'.
+std::string json_value(const std::string& text, const std::string& key, std::size_t from = 0) {
+    const std::string marker = "\"" + key + "\": ";
+    const std::size_t at = text.find(marker, from);
+    if (at == std::string::npos) return "";
+    const std::size_t start = at + marker.size();
+    return text.substr(start, text.find_first_of(",}]\n", start) - start);
+}
+
+std::string body_line(const std::string& json, const std::string& name) {
+    const std::size_t at = json.find("\"name\": \"" + name + "\"");
+    if (at == std::string::npos) return "";
+    const std::size_t begin = json.rfind('{', at);
+    return json.substr(begin, json.find('}', at) - begin + 1);
+}
+
+float read_float(const std::string& text) {
+    float value = NAN;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+std::vector<std::string> numbers_in_brackets(const std::string& text, const std::string& key) {
+    const std::size_t at = text.find("\"" + key + "\": [");
+    std::vector<std::string> numbers;
+    if (at == std::string::npos) return numbers;
+    std::size_t pos = text.find('[', at) + 1;
+    const std::size_t end = text.find(']', pos);
+    while (pos < end) {
+        std::size_t next = text.find(',', pos);
+        if (next == std::string::npos || next > end) next = end;
+        std::string item = text.substr(pos, next - pos);
+        item.erase(0, item.find_first_not_of(' '));
+        numbers.push_back(item);
+        pos = next + 1;
+    }
+    return numbers;
+}
+
+TEST_F(CommandLineChart, JsonCarriesTheFiguresReadingBackExactly) {
+    const CliRun r = run(with(kGreenwich2000, {"--json"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    struct Body {
+        const char* name;
+        int index;
+        const char* longitude;
+        const char* latitude;
+        const char* retrograde;
+        const char* sign;
+    };
+    const std::vector<Body> bodies = {
+        {"Sun", 1, "280.38", "0", "false", "\"Capricorn\""},
+        {"Moon", 2, "223.32", "5.17", "false", "\"Scorpius\""},
+        {"Mars", 5, "327.97", "-1.07", "false", "\"Aquarius\""},
+        {"Saturn", 7, "40.28", "-2.45", "true", "\"Taurus\""},
+    };
+    for (const Body& b : bodies) {
+        const std::string line = body_line(r.out, b.name);
+        ASSERT_FALSE(line.empty()) << b.name;
+        EXPECT_EQ(json_value(line, "index"), std::to_string(b.index)) << b.name;
+        EXPECT_EQ(json_value(line, "longitude"), b.longitude) << b.name;
+        EXPECT_EQ(json_value(line, "latitude"), b.latitude) << b.name;
+        EXPECT_EQ(json_value(line, "retrograde"), b.retrograde) << b.name;
+        EXPECT_EQ(json_value(line, "sign"), b.sign) << b.name;
+    }
+    EXPECT_EQ(json_value(r.out, "julian_day"), "2451544.5");
+    EXPECT_EQ(json_value(r.out, "houses_converged"), "true");
+    // Every printed number is the stored float itself, in its shortest form.
+    const PositionSet& p = ActivePositions;
+    for (int i = 1; i <= 11; ++i) {
+        const std::size_t at = r.out.find("{\"index\": " + std::to_string(i) + ",");
+        ASSERT_NE(at, std::string::npos) << i;
+        EXPECT_EQ(read_float(json_value(r.out, "longitude", at)), p.BodyLongitude[i]) << i;
+        EXPECT_EQ(read_float(json_value(r.out, "latitude", at)), p.BodyLatitude[i]) << i;
+    }
+    const std::vector<std::string> cusps = numbers_in_brackets(r.out, "cusps");
+    ASSERT_EQ(cusps.size(), 12u);
+    for (int h = 1; h <= 12; ++h) EXPECT_EQ(read_float(cusps[h - 1]), p.Cusp[h]) << h;
+    EXPECT_EQ(read_float(json_value(r.out, "sidereal_time_hours")), SiderealTimeHours);
+    EXPECT_EQ(read_float(json_value(r.out, "obliquity")), Obliquity);
+    EXPECT_EQ(r.out.find("280.380005"), std::string::npos);
+}
+
+TEST_F(CommandLineChart, PolarLatitudeReportsNonConvergenceWithFiniteCusps) {
+    std::vector<std::string> args = kGreenwich2000;
+    args[8] = "67";
+    const CliRun json = run(with(args, {"--json"}));
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json_value(json.out, "houses_converged"), "false");
+    const std::vector<std::string> cusps = numbers_in_brackets(json.out, "cusps");
+    ASSERT_EQ(cusps.size(), 12u);
+    for (const std::string& c : cusps) {
+        const float v = read_float(c);
+        EXPECT_TRUE(std::isfinite(v)) << c;
+        EXPECT_GE(v, 0.0f) << c;
+        EXPECT_LT(v, 360.0f) << c;
+    }
+    const CliRun text = run(args);
+    EXPECT_NE(text.out.find("did not converge"), std::string::npos);
+    EXPECT_EQ(run(kGreenwich2000).out.find("did not converge"), std::string::npos);
+}
+
+TEST_F(CommandLineChart, TextListingInUtf8) {
+    const CliRun r = run(with(kGreenwich2000, {"--name", "Jos\xC3\xA9"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("KELVORAN chart: Jos\xC3\xA9"), std::string::npos);
+    // 280.38 is 10 deg 22.8 min of Capricorn; minutes are shown whole.
+    struct Line {
+        const char* starts;
+        const char* contains;
+    };
+    for (const Line& l : std::vector<Line>{{"Sun ",
+                                            " 10\xC2\xB0"
+                                            "22'    Capricorn    X"},
+                                           {"Saturn ", "  r Taurus"},
+                                           {"Moon ", "Scorpius"},
+                                           {"I  ", "Aries"}}) {
+        const std::size_t at = r.out.find(std::string("\n") + l.starts);
+        ASSERT_NE(at, std::string::npos) << l.starts;
+        const std::string line = r.out.substr(at + 1, r.out.find('\n', at + 1) - at - 1);
+        EXPECT_NE(line.find(l.contains), std::string::npos) << line;
+    }
+    EXPECT_NE(r.out.find("2451544.5"), std::string::npos);
+    EXPECT_NE(r.out.find("Sidereal time"), std::string::npos);
+    EXPECT_NE(r.out.find("Obliquity"), std::string::npos);
+    // Code page 437 never leaks: no lone 0xF8 degree byte.
+    EXPECT_EQ(r.out.find('\xF8'), std::string::npos);
+}
+
+TEST_F(CommandLineChart, HemisphereLettersMeanTheSameAsSigns) {
+    struct Case {
+        const char* option;
+        const char* letters;
+        const char* decimal;
+    };
+    const std::vector<Case> cases = {
+        {"--lat", "51N29", "51.29"}, {"--lat", "33S30", "-33.30"}, {"--lat", "33s30", "-33.3"},
+        {"--lon", "0W00", "0"},      {"--lon", "2E20", "-2.20"},   {"--lon", "122E25", "-122.25"},
+        {"--lon", "73W59", "73.59"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> a = with(kGreenwich2000, {"--json"});
+        std::vector<std::string> b = a;
+        const int at = c.option == std::string("--lat") ? 8 : 10;
+        a[at] = c.letters;
+        b[at] = c.decimal;
+        const CliRun ra = run(a), rb = run(b);
+        EXPECT_EQ(ra.status, 0) << c.letters << ": " << ra.err;
+        EXPECT_EQ(ra.out, rb.out) << c.letters;
+    }
+    // The letters do move the place: east of Greenwich the sky turns earlier.
+    std::vector<std::string> east = with(kGreenwich2000, {"--json"});
+    east[10] = "2E20";
+    EXPECT_NE(run(east).out, run(with(kGreenwich2000, {"--json"})).out);
+}
+
+TEST_F(CommandLine, BadArgumentsNameTheArgumentAndPrintNothing) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;
+    };
+    const std::vector<std::string> chart_tail = {"--time", "12.00", "--zone", "0", "--lon", "0"};
+    const std::vector<Case> cases = {
+        {with({"chart", "--lat", "51.29"}, with(chart_tail, {"--date"})),
+         "--date"},  // missing value
+        {with({"chart", "--date", "2000-13-45", "--lat", "1"}, chart_tail), "--date"},
+        {with({"chart", "--date", "1999-02-29", "--lat", "1"}, chart_tail), "--date"},
+        {with({"chart", "--date", "2000-1-1", "--lat", "1"}, chart_tail), "--date"},
+        {with({"chart", "--date", "2000-01-01", "--lat", "95"}, chart_tail), "--lat"},
+        {with({"chart", "--date", "2000-01-01", "--lat", "51E29"}, chart_tail), "--lat"},
+        {with({"chart", "--date", "2000-01-01", "--lat", "51.75"}, chart_tail),
+         "--lat"},  // 75 minutes
+        {with({"chart", "--date", "2000-01-01", "--lat", "1", "--foo", "1"}, chart_tail), "--foo"},
+        {with({"chart", "--date", "2000-01-01", "--lat", "1", "--lon", "7"}, chart_tail),
+         "--lon"},  // twice
+        {{"chart", "--date", "2000-01-01", "--lat", "1", "--time", "abc", "--zone", "0", "--lon",
+          "0"},
+         "--time"},
+        {{"chart", "--date", "2000-01-01", "--lat", "1", "--time", "25.00", "--zone", "0", "--lon",
+          "0"},
+         "--time"},
+        {{"chart", "--date", "2000-01-01", "--lat", "1", "--time", "1", "--zone", "x1", "--lon",
+          "0"},
+         "--zone"},
+        {{"chart", "--date", "2000-01-01", "--lat", "1", "--time", "1", "--zone", "0", "--lon",
+          "181"},
+         "--lon"},
+        {{"chart", "--date", "2000-01-01", "--lat", "1", "--time", "1", "--zone", "0"},
+         "--lon"},  // missing
+        {with({"chart", "--date", "2000-01-01", "--lat", "1", "stray"}, chart_tail), "stray"},
+        {with({"chart", "--date", "2000-01-01", "--lat", "1", "--name", "\xE5\x90\x8D"},
+              chart_tail),
+         "--name"},
+        {{"ephemeris", "--from", "2000-01-10", "--to", "2000-01-01"}, "--to"},
+        {{"ephemeris", "--from", "2000-01-01", "--to", "2000-01-05", "--step-days", "0"},
+         "--step-days"},
+        {{"ephemeris", "--from", "2000-01-01", "--to", "2000-01-05", "--step-days", "two"},
+         "--step-days"},
+        {{"ephemeris", "--from", "2000-01-01", "--to", "2000-01-05", "--csv", "--json"}, "--csv"},
+        {{"ephemeris", "--to", "2000-01-05"}, "--from"},
+        {{"ephemeris", "--from", "2000-02-30", "--to", "2000-03-05"}, "--from"},
+        {{"ephemeris", "--from", "2000-01-01", "--to", "2000-01-05", "--csv=yes"}, "--csv"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = run(c.args);
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << shown << "-> " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << "-> " << r.err;
+        EXPECT_EQ(r.err.back(), '\n') << shown;
+    }
+}
+
+TEST_F(CommandLine, HelpVersionAndOtherArguments) {
+    const CliRun help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("kelvoran chart --date YYYY-MM-DD"), std::string::npos);
+    EXPECT_NE(help.out.find("kelvoran ephemeris --from YYYY-MM-DD"), std::string::npos);
+    const CliRun version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    ASSERT_GT(version.out.size(), 10u);
+    EXPECT_EQ(version.out.rfind("kelvoran ", 0), 0u);
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(version.out[9]))) << version.out;
+    // The window's own arguments are not the command line's business.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {}, {"--headless", "--script", "x"}, {"--scale", "3"}, {"charts"}}) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.status, -1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+// Counts lines and bytes without keeping them.
+class CountingBuffer : public std::streambuf {
+public:
+    long lines = 0, bytes = 0;
+
+protected:
+    int_type overflow(int_type c) override {
+        if (c != traits_type::eof()) {
+            ++bytes;
+            if (c == '\n') ++lines;
+        }
+        return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        for (std::streamsize i = 0; i < n; ++i)
+            if (s[i] == '\n') ++lines;
+        bytes += n;
+        return n;
+    }
+};
+
+TEST_F(CommandLineEphemeris, RowsPerRangeAndStep) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* step;
+        long rows;
+    };
+    const std::vector<Case> cases = {
+        {"2000-01-01", "2000-12-31", "1", 366},   {"2001-01-01", "2001-12-31", "1", 365},
+        {"2000-01-01", "2000-12-31", "7", 53},    {"2000-03-01", "2000-03-01", "1", 1},
+        {"1582-10-01", "1582-10-31", "1", 21},  // the calendar reform leaves out ten days
+        {"1900-01-01", "2099-12-31", "1", 73049},
+    };
+    for (const Case& c : cases) {
+        CountingBuffer counter;
+        std::ostream out(&counter);
+        const CliRun r = run(
+            {"ephemeris", "--from", c.from, "--to", c.to, "--step-days", c.step, "--csv"}, &out);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(counter.lines, c.rows + 1) << c.from << " " << c.to;  // and the header
+    }
+}
+
+TEST_F(CommandLineEphemeris, CsvJsonAndTextRows) {
+    const CliRun csv = run(
+        {"ephemeris", "--from", "2000-01-01", "--to", "2000-01-03", "--time", "12.00", "--csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    std::istringstream lines(csv.out);
+    std::string header, first;
+    std::getline(lines, header);
+    std::getline(lines, first);
+    EXPECT_EQ(header.rfind("date,Sun,Sun retrograde,Moon,", 0), 0u);
+    EXPECT_EQ(std::count(header.begin(), header.end(), ','), 22);
+    EXPECT_EQ(std::count(first.begin(), first.end(), ','), 22);
+    // Noon of 1 January 2000 UT is the moment of the chart figures.
+    EXPECT_EQ(first.rfind("2000-01-01,280.38,,223.32,,", 0), 0u) << first;
+    EXPECT_NE(csv.out.find(",40.28,r,"), std::string::npos);  // Saturn retrograde
+
+    const CliRun json = run(
+        {"ephemeris", "--from", "2000-01-01", "--to", "2000-01-03", "--time", "12.00", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out.front(), '[');
+    EXPECT_EQ(json.out.substr(json.out.size() - 2), "]\n");
+    EXPECT_EQ(numbers_in_brackets(json.out, "longitudes").size(), 11u);
+    EXPECT_EQ(numbers_in_brackets(json.out, "longitudes")[0], "280.38");
+    std::size_t rows = 0;
+    for (std::size_t at = json.out.find("\"date\""); at != std::string::npos;
+         at = json.out.find("\"date\"", at + 1))
+        ++rows;
+    EXPECT_EQ(rows, 3u);
+
+    const CliRun text = run({"ephemeris", "--from", "2000-01-30", "--to", "2000-02-02"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("\nJanuary 2000\n"), std::string::npos);
+    EXPECT_NE(text.out.find("\nFebruary 2000\n"), std::string::npos);
+    for (const char* day : {"\n2000-01-30 ", "\n2000-01-31 ", "\n2000-02-01 ", "\n2000-02-02 "})
+        EXPECT_NE(text.out.find(day), std::string::npos) << day;
+    EXPECT_NE(text.out.find("\xC2\xB0"), std::string::npos);
+}
+
+TEST_F(CommandLineEphemeris, AFailingOutputIsReported) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"ephemeris", "--from", "2000-01-01", "--to", "2000-01-05", "--csv"},
+        {"ephemeris", "--from", "2000-01-01", "--to", "2000-01-05"},
+        kGreenwich2000,
+        with(kGreenwich2000, {"--json"}),
+    };
+    for (const std::vector<std::string>& args : commands) {
+        std::ostream broken(nullptr);  // every write fails
+        const CliRun r = run(args, &broken);
+        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_NE(r.err.find("could not be written"), std::string::npos) << args[0];
+    }
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// A scripted session for the shell and editor tests: a fresh working
+// directory, the headless backend fed from a script, and the snapshots it
+// took. Header-only so the persons tests can use it too.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/backends.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "screen/keys.h"
+#include "screen/screen.h"
+#include "screen/text.h"
+
+// Entered for the test's lifetime and removed afterwards. The shipped-data
+// fallback points at an empty directory, so a missing file is really missing.
+class TempWorkdir {
+public:
+    TempWorkdir() {
+        char pattern[] = "/tmp/kelvoran-shell-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        if (!made) std::abort();
+        path_ = made;
+        previous_cwd_ = std::filesystem::current_path().string();
+        previous_data_dir_ = data_directory();
+        std::filesystem::create_directory(path_ + "/no-shipped-data");
+        set_data_directory(path_ + "/no-shipped-data");
+        std::filesystem::current_path(path_);
+        reset_font_file();
+    }
+    ~TempWorkdir() {
+        std::filesystem::current_path(previous_cwd_);
+        set_data_directory(previous_data_dir_);
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+        reset_font_file();
+    }
+    TempWorkdir(const TempWorkdir&) = delete;
+    TempWorkdir& operator=(const TempWorkdir&) = delete;
+    const std::string& path() const { return path_; }
+
+    // Names in the directory, the empty shipped-data directory left out.
+    std::vector<std::string> names() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+            std::string name = entry.path().filename().string();
+            if (name != "no-shipped-data") found.push_back(name);
+        }
+        return found;
+    }
+
+private:
+    std::string path_, previous_cwd_, previous_data_dir_;
+};
+
+inline void write_file(const std::string& name, const std::string& bytes) {
+    std::ofstream out(name, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string read_file(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Starts the headless backend on a script, with the 80x60 grid and, when
+// `mouse`, a mouse driver found.
+inline void start_script(const std::string& script, bool mouse = true) {
+    std::vector<ScriptItem> items;
+    std::string error;
+    ASSERT_TRUE(parse_script(script, items, error)) << error;
+    HeadlessOptions options;
+    options.script = items;
+    options.write_snapshots = false;
+    options.mouse = mouse;
+    options.clock = ClockReading{2000, 1, 1, 12, 0, 0};
+    headless_backend_start(options);
+    set_text_grid(80, 60);
+    mouse_reset();
+}
+
+// Runs `body`; false when the script ran out before it returned.
+template <class Body>
+bool finishes(Body body) {
+    try {
+        body();
+        return true;
+    } catch (const ProgramEnd&) {
+        return false;
+    }
+}
+
+inline bool has_snapshot(const std::string& name) {
+    return headless_snapshot_planes().count(name) != 0;
+}
+
+// Colour numbers of a snapshot as a flat 640*480 picture (empty if absent).
+inline std::vector<std::uint8_t> snapshot_pixels(const std::string& name) {
+    auto found = headless_snapshot_planes().find(name);
+    if (found == headless_snapshot_planes().end()) return {};
+    const Plane& p = found->second;
+    return std::vector<std::uint8_t>(&p.pixels[0][0],
+                                     &p.pixels[0][0] + kScreenWidth * kScreenHeight);
+}
+
+inline std::vector<std::uint8_t> plane_pixels() {
+    return std::vector<std::uint8_t>(&plane.pixels[0][0],
+                                     &plane.pixels[0][0] + kScreenWidth * kScreenHeight);
+}
+
+inline int pixel(const std::vector<std::uint8_t>& picture, int x, int y) {
+    return picture[static_cast<std::size_t>(y) * kScreenWidth + x];
+}
+
+// A busy picture in every colour, so a lost or misplaced pixel shows.
+inline void fill_pattern() {
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            plane.pixels[y][x] = static_cast<std::uint8_t>((x * 7 + y * 3 + x / 5) % 16);
+}
+
+// The pixels of two pictures that differ, counted.
+inline int differing_pixels(const std::vector<std::uint8_t>& a,
+                            const std::vector<std::uint8_t>& b) {
+    if (a.size() != b.size()) return -1;
+    int n = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) n += a[k] != b[k];
+    return n;
+}
+
+// The bounding box of the pixels where two pictures differ.
+struct Changed {
+    int x1 = kScreenWidth, y1 = kScreenHeight, x2 = -1, y2 = -1;
+};
+inline Changed changed_area(const std::vector<std::uint8_t>& before,
+                            const std::vector<std::uint8_t>& after) {
+    Changed c;
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            if (pixel(before, x, y) != pixel(after, x, y)) {
+                c.x1 = std::min(c.x1, x);
+                c.y1 = std::min(c.y1, y);
+                c.x2 = std::max(c.x2, x);
+                c.y2 = std::max(c.y2, y);
+            }
+    return c;
+}
