@@ -26,9 +26,15 @@ std::string output_root() {
 
 // <suite>.<test> of the running test, safe as a file name.
 std::string test_label() {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // Outside a test (a suite's set-up) several test processes may run the
+    // same code at once, so the label carries the process id.
+    const ::testing::UnitTest* unit = ::testing::UnitTest::GetInstance();
+    const ::testing::TestInfo* info = unit->current_test_info();
+    const ::testing::TestSuite* suite = unit->current_test_suite();
     std::string label =
-        info ? std::string(info->test_suite_name()) + "." + info->name() : "no-test";
+        info    ? std::string(info->test_suite_name()) + "." + info->name()
+        : suite ? std::string(suite->name()) + ".suite-" + std::to_string(::getpid())
+                : "no-test-" + std::to_string(::getpid());
     for (char& c : label) {
         if (c == '/' || c == ' ') c = '_';
     }
