@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kWesternX = 385, kWesternY = 240;
 
-// Row 470 is the status bar's first row; the chart area ends above it.
-void clear_above_status_bar() { fill_box(0, 0, 639, 469, kBlack); }
 
 int pixel(float v) { return static_cast<int>(std::lround(v)); }
 
@@ -198,7 +196,7 @@ GlyphSpread spread_glyph_angles(const float* longitudes) {
 }
 
 void draw_chart_wheel(const float* inner, const float* outer, const float* cusps) {
-    clear_above_status_bar();
+    clear_chart_area();
     draw_box(0, 0, 639, 480, kGreen);
     bool two_rings = outer != nullptr;
     WheelRadii radii = wheel_radii(two_rings);
@@ -266,7 +264,7 @@ WesternPlacement place_western_bodies(const float* longitudes, const float* cusp
 
 void draw_western_wheel(int radius) {
     const float ox = kWesternX, oy = kWesternY, r = static_cast<float>(radius);
-    clear_above_status_bar();
+    clear_chart_area();
     swap_chart_kind_data();
     chart_header();
     draw_circle(ox, oy, r, kBlue);

@@ -53,7 +53,9 @@ std::string sign_name(int sign) {
 }
 
 float degree_in_sign(float longitude) {
-    const double whole = std::trunc(frac(longitude / 30.0) * 30.0);
+    // The whole degrees come from the longitude's own whole degrees:
+    // frac(longitude / 30) * 30 falls a hair short at exact degrees (40 gave 9).
+    const double whole = std::fmod(std::trunc(static_cast<double>(longitude)), 30.0);
     return static_cast<float>(whole + (longitude - std::trunc(static_cast<double>(longitude))));
 }
 

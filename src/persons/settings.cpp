@@ -1,6 +1,7 @@
 // The settings file DEFAULT.DTA.
 #include "persons/settings.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -40,11 +41,22 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// "nan", "inf" or "infinity" (any case, with a sign): a value meant as a
+// number that no setting can hold, so the setting keeps what it had.
+bool names_non_finite(const std::string& text) {
+    std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+    std::string word;
+    while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])))
+        word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(text[i++]))));
+    return word == "nan" || word == "inf" || word == "infinity";
+}
+
 // The number at the start of the text, read like a decimal literal: a sign,
 // digits with at most one point, and an optional exponent. Text that starts
 // with no number reads 0. False only when the number is too large even for a
 // double.
 bool leading_number(const std::string& text, double& value) {
+    if (names_non_finite(text)) return false;
     std::string literal;
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {

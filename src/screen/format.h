@@ -16,7 +16,7 @@ float fraction_part(float x);
 std::string date_text(int month, int day, int year);
 bool is_valid_date(int month, int day, int year);
 // A number as the system's number-to-text gives it: a leading blank for
-// values >= 0, the shortest digits that read back (7 significant at most).
+// values >= 0, then the shortest digits that read back as the same float.
 std::string number_text(double value);
 
 std::string month_name(int month);

@@ -671,7 +671,9 @@ bool draw_raw_picture(const std::string& name, bool fatal) {
     return true;
 }
 
-void clear_chart_area() { fill_plane(0, 0, kScreenWidth - 1, 470, 0); }
+// Row 470 is the status bar's first row: the chart area ends above it, so
+// clearing it leaves the status bar whole.
+void clear_chart_area() { fill_plane(0, 0, kScreenWidth - 1, 469, 0); }
 
 // ---- Viewport and world window -----------------------------------------------------
 

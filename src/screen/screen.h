@@ -80,7 +80,7 @@ bool load_image_file(const std::string& name, Image& image);
 // When the file cannot be opened or is empty: with fatal the program ends,
 // otherwise the error is reported and false returned.
 bool draw_raw_picture(const std::string& name, bool fatal);
-void clear_chart_area();                     // (0,0)-(639,470) colour 0
+void clear_chart_area();                     // (0,0)-(639,469) colour 0
 
 // ---- Viewport and world window --------------------------------------------
 void set_viewport(int x1, int y1, int x2, int y2, int fill_colour = -1, int border_colour = -1);

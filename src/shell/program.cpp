@@ -56,6 +56,8 @@ void draw_title_line(const std::string& text, int y) {
     draw_rom_text(x, y, shown, kDarkGrey, 8);
 }
 
+}  // namespace
+
 void title_screen(Palette& saved_palette) {
     check_data_file(stored_text(15), kTitlePictureSize);
     set_palette_entry(kDarkGrey, 0, 0, 0);
@@ -70,6 +72,8 @@ void title_screen(Palette& saved_palette) {
     draw_title_line(stored_text(25), 280);
     fade_in(saved_palette);
 }
+
+namespace {
 
 void start_up() {
     command_code = 0;

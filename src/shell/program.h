@@ -24,3 +24,8 @@ extern int last_dispatched_code;
 // Start-up check of a shipped picture: ends the program with a message in
 // text mode when the file is missing, empty or not exactly `size` bytes.
 void check_data_file(const std::string& name, long size);
+
+// The title screen: the picture put by exclusive-or on colour 11 between two
+// fades; saved_palette receives the palette to fade back from.
+struct Palette;
+void title_screen(Palette& saved_palette);

@@ -29,6 +29,10 @@ TEST(Zodiac, SignsAndDegrees) {
     EXPECT_NEAR(degree_in_sign(12.57f), 12.57f, 1e-5f);
     EXPECT_NEAR(degree_in_sign(359.99f), 29.99f, 1e-4f);
     EXPECT_NEAR(degree_in_sign(60), 0, 1e-6f);
+    // Whole degrees that the division by 30 leaves a hair short.
+    for (int d = 0; d < 360; ++d) {
+        EXPECT_EQ(degree_in_sign(static_cast<float>(d)), static_cast<float>(d % 30)) << d;
+    }
 }
 
 TEST(Zodiac, ElementsDecanatesNavamsasAndPhase) {

@@ -182,7 +182,9 @@ TEST_F(Settings, WholeNumbersAreRoundedHalfToEvenAndRefusedWhenTheyDoNotFit) {
         {"-.6", -1},        {"1.2.3", 1},
         {"1e2", 100},       {"2.5E1", 25},
         {"1e", 1},          {"- 5", 0},
-        {"nan", 0},         {"32767", 32767},
+        {"nan", kKept},     {"-Inf", kKept},
+        {"infinity", kKept}, {"info", 0},
+        {"32767", 32767},
         {"-32768", -32768}, {"32767.4", 32767},
         {"32767.5", kKept}, {"-32768.6", kKept},
         {"99999", kKept},   {"1e40", kKept},
@@ -203,7 +205,8 @@ TEST_F(Settings, RealValuesThatDoNotFitAFloatAreRefused) {
     };
     const Case cases[] = {
         {"-33.30", -33.30f}, {"3.4e38", 3.4e38f}, {"1e40", kept},
-        {"-1e40", kept},     {"inf", 0.0f},       {"x", 0.0f},
+        {"-1e40", kept},     {"inf", kept},       {"NaN", kept},
+        {"x", 0.0f},
     };
     for (const Case& c : cases) {
         read_settings(std::string("Latitude = ") + c.text + "\r\n");

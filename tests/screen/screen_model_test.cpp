@@ -220,9 +220,9 @@ TEST_F(ScreenModelTest, TextModeMessageIsReadableAfterAFade) {
 TEST_F(ScreenModelTest, ClearChartAreaKeepsTheStatusBar) {
     fill_plane_with(1);
     clear_chart_area();
-    EXPECT_EQ(plane.pixels[470][10], 0);
-    EXPECT_EQ(plane.pixels[471][10], 1);
-    EXPECT_EQ(count_colour(0), 471 * kScreenWidth);
+    EXPECT_EQ(plane.pixels[469][10], 0);
+    EXPECT_EQ(plane.pixels[470][10], 1);
+    EXPECT_EQ(count_colour(0), 470 * kScreenWidth);
 }
 
 }  // namespace
