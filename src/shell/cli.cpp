@@ -347,7 +347,7 @@ void write_ephemeris_heading(std::ostream& out, EphemerisFormat format, int mont
         case EphemerisFormat::kText:
             out << "\n" << month_name(month) << " " << year << "\n" << padded("Date", 11);
             for (int i = 1; i <= 11; ++i)
-                out << ' ' << (i < 11 ? padded(body_name(i), 11) : body_name(i));
+                out << ' ' << (i < 11 ? padded(body_name(i), 12) : body_name(i));
             out << "\n";
             break;
         case EphemerisFormat::kCsv:
@@ -370,7 +370,8 @@ void write_ephemeris_row(std::ostream& out, EphemerisFormat format, const std::s
             out << date;
             for (int i = 1; i <= 11; ++i) {
                 out << ' ' << deg_min(degree_in_sign(p.BodyLongitude[i]))
-                    << sign_abbreviation(p.BodyLongitude[i]) << (p.RetroMark[i] == 'r' ? 'r' : ' ');
+                    << sign_abbreviation(p.BodyLongitude[i]) << ' '
+                    << (p.RetroMark[i] == 'r' ? 'r' : ' ');
             }
             out << "\n";
             break;

@@ -42,21 +42,67 @@ struct Command {
     void (*run)();
 };
 
+// Every command key; an entry without a routine belongs to a part of the
+// program that is not built yet and does nothing.
 const Command commands[] = {
-    {27, stop_question},  {72, show_about_box}, {19, write_settings},
-    {142, toggle_footer}, {200, credit_box},
+    {27, stop_question},           // Esc: the stop question
     // 315 (F1) never arrives here: the loop runs the menu and dispatches its
     // choice in the same pass.
-    {49, radix_chart_european},
-    {50, radix_chart_western},
-    {317, houses_command},
+    {316, nullptr},                // F2: ecliptic latitude table
+    {317, houses_command},         // F3: houses table
+    {318, nullptr},                // F4: hour angle table
+    {319, nullptr},                // F5: right ascension and declination
+    {320, nullptr},                // F6: altitude and azimuth
+    {321, nullptr},                // F7: rising and setting
     {322, radix_ephemeris_command},
     {323, transit_ephemeris_command},
     {324, solar_return_ephemeris_command},
-    {65, show_aspectarium},
-    {73, active_window_data},
-    {88, swap_data_frames},
-    {339, clear_data_frames},
+    {49, radix_chart_european},    // 1
+    {50, radix_chart_western},     // 2
+    {51, nullptr},                 // 3: alto-azimuth chart
+    {52, nullptr},                 // 4, 5, 6: solar-return chart styles
+    {53, nullptr},
+    {54, nullptr},
+    {55, nullptr},                 // 7, 8, 9: transit chart styles
+    {56, nullptr},
+    {57, nullptr},
+    {65, show_aspectarium},        // A
+    {66, nullptr},                 // B, Ctrl+B: biorhythm
+    {2, nullptr},
+    {67, nullptr},                 // C, Ctrl+C: compatibility
+    {3, nullptr},
+    {68, nullptr},                 // D: primary directions
+    {69, nullptr},                 // E: dominant elements
+    {70, nullptr},                 // F: fortune index
+    {71, nullptr},                 // G: save the screen
+    {72, show_about_box},          // H
+    {73, active_window_data},      // I
+    {74, nullptr},                 // J: planets' influence
+    {75, nullptr},                 // K, Ctrl+K: moon phases
+    {11, nullptr},
+    {76, nullptr},                 // L, Ctrl+L: eclipses
+    {12, nullptr},
+    {77, nullptr},                 // M: dominant planets
+    {78, nullptr},                 // N: new birth data
+    {79, nullptr},                 // O, Ctrl+O: Arabian parts
+    {15, nullptr},
+    {80, nullptr},                 // P: progressed chart
+    {81, nullptr},                 // Q: aspect orbs
+    {82, nullptr},                 // R: solar-return option
+    {83, nullptr},                 // S: save into a data bank
+    {19, write_settings},          // Ctrl+S: write DEFAULT.DTA
+    {84, nullptr},                 // T: transit option
+    {85, nullptr},                 // U, Ctrl+U: solstice points
+    {21, nullptr},
+    {86, nullptr},                 // V, Ctrl+V: energies
+    {22, nullptr},
+    {87, nullptr},                 // W: perpetual calendar
+    {88, swap_data_frames},        // X
+    {89, nullptr},                 // Y: the Ascendant's movement
+    {90, nullptr},                 // Z: the Moon's progression
+    {339, clear_data_frames},      // Del
+    {142, toggle_footer},          // hidden: footer text 2, arms the credits
+    {200, credit_box},             // hidden: the credit box
 };
 
 }  // namespace
@@ -66,7 +112,7 @@ void dispatch_command(int code) {
     last_dispatched_code = code;
     for (const Command& command : commands) {
         if (command.code == code) {
-            command.run();
+            if (command.run) command.run();
             return;
         }
     }
