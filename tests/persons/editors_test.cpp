@@ -158,7 +158,7 @@ TEST(FormEditor, F1ShowsTheTopicsHelpWhichTakesAKeyOfItsOwn) {
         record.resize(60, ' ');
         help += record;
     }
-    write_file("Kelvoran.hlp", help);
+    put_file("Kelvoran.hlp", help);
     start_script("F1\ntext \"a\"\ntext \"b\"\nEnter");
     std::vector<std::string> values = {"   "};
     ASSERT_TRUE(finishes([&] { edit_form(200, "t", "f", {"Year "}, values, kRed, 2); }));

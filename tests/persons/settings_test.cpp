@@ -43,7 +43,7 @@ void preset_record() {
 }
 
 void read_settings(const std::string& contents) {
-    write_file("DEFAULT.DTA", contents);
+    put_file("DEFAULT.DTA", contents);
     preset_record();
     read_default_file();
 }
@@ -73,7 +73,7 @@ TEST_F(Settings, AFreshDirectoryGetsTheBuiltInDefaults) {
         "Direction_Aspects_Orbit = 2",
         "Progress_Aspects_Orbit = 2",
     };
-    const std::string text = read_file("DEFAULT.DTA");
+    const std::string text = file_contents("DEFAULT.DTA");
     EXPECT_EQ(lines_of(text), expected);
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
     // In memory: decimal degrees and the clock's date and time (2000-01-01 12:00).
@@ -102,7 +102,7 @@ TEST_F(Settings, APlaceSouthAndWestRoundTrips) {
     DirectionAspectsOrbit = 3;
     ProgressAspectsOrbit = 1;
     write_default_file(false);
-    const std::vector<std::string> lines = lines_of(read_file("DEFAULT.DTA"));
+    const std::vector<std::string> lines = lines_of(file_contents("DEFAULT.DTA"));
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[0], "Name = Santiago");
     EXPECT_EQ(lines[3], "Latitude = -33.30");
@@ -253,13 +253,13 @@ TEST_F(Settings, AnyContentsLoadWithoutHarm) {
 }
 
 TEST_F(Settings, TheFileIsFoundWhateverTheCaseOfItsNameAndKeepsIt) {
-    write_file("Default.dta", "Name = Lower\r\nRadix_Aspects_Orbit = 6\r\n");
+    put_file("Default.dta", "Name = Lower\r\nRadix_Aspects_Orbit = 6\r\n");
     load_defaults();
     EXPECT_EQ(field_text(ActiveRecord.Name), "Lower");
     EXPECT_EQ(RadixAspectsOrbit, 6);
     write_default_file(false);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"Default.dta"});
-    EXPECT_EQ(lines_of(read_file("Default.dta"))[10], "Radix_Aspects_Orbit = 6");
+    EXPECT_EQ(lines_of(file_contents("Default.dta"))[10], "Radix_Aspects_Orbit = 6");
 }
 
 TEST_F(Settings, AFailedWriteIsReportedOnceAndLeavesTheOldFileWhole) {
@@ -273,7 +273,7 @@ TEST_F(Settings, AFailedWriteIsReportedOnceAndLeavesTheOldFileWhole) {
         {"disk full", true, 61}, {"device error", true, 57}, {"no file before", false, 61}};
     for (const Case& c : cases) {
         std::filesystem::remove("DEFAULT.DTA");
-        if (c.existed) write_file("DEFAULT.DTA", old_contents);
+        if (c.existed) put_file("DEFAULT.DTA", old_contents);
         start_script("snap box\nEnter\ntext \"x\"");
         fill_box(0, 0, 639, 479, kGreen);
         const std::vector<std::uint8_t> before = plane_pixels();
@@ -282,7 +282,7 @@ TEST_F(Settings, AFailedWriteIsReportedOnceAndLeavesTheOldFileWhole) {
         ASSERT_TRUE(finishes([] { write_default_file(false); })) << c.what;
         file_inject_write_failure(0);
         if (c.existed) {
-            EXPECT_EQ(read_file("DEFAULT.DTA"), old_contents) << c.what;
+            EXPECT_EQ(file_contents("DEFAULT.DTA"), old_contents) << c.what;
             EXPECT_EQ(dir.names(), std::vector<std::string>{"DEFAULT.DTA"}) << c.what;
         } else {
             EXPECT_TRUE(dir.names().empty()) << c.what;
@@ -303,7 +303,7 @@ TEST_F(Settings, WritingWithShowListsWhatWasWritten) {
     fill_pattern();
     ASSERT_TRUE(finishes([] { write_default_file(true); }));
     const std::vector<std::uint8_t> shown = snapshot_pixels("s");
-    for (const std::string& line : lines_of(read_file("DEFAULT.DTA"))) expected.push_back(line);
+    for (const std::string& line : lines_of(file_contents("DEFAULT.DTA"))) expected.push_back(line);
     expected.push_back("          hit any key");
     ASSERT_EQ(expected.size(), 16u);
     start_script("snap s\nEnter");
@@ -325,7 +325,7 @@ TEST_F(Settings, TheDateIsTakenFromTheClockOnlyWhenAPartOfItIsZero) {
         {"Month = 3\r\nDay = 4\r\nHour = 13.30\r\n", 1, 1, 2000, 12.0f},
     };
     for (const Case& c : cases) {
-        write_file("DEFAULT.DTA", c.contents);
+        put_file("DEFAULT.DTA", c.contents);
         load_defaults();
         EXPECT_EQ(ActiveRecord.Month, c.month) << c.contents;
         EXPECT_EQ(ActiveRecord.Day, c.day) << c.contents;

@@ -7,7 +7,7 @@
 
 #include "fake_platform.h"
 #include "plane_check.h"
-#include "scratch_dir.h"
+#include "support/headless.h"
 #include "screen/screen.h"
 
 namespace {
@@ -155,7 +155,7 @@ std::vector<std::uint8_t> saved_image_file(const std::vector<std::uint8_t>& payl
 }
 
 TEST(LoadImageFile, LoadsOnlySoundFiles) {
-    ScratchDir dir;
+    TempDir dir{TempDir::ShippedData::kHidden};
     Image picture;
     picture.width = 5;
     picture.height = 3;
@@ -178,7 +178,7 @@ TEST(LoadImageFile, LoadsOnlySoundFiles) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        write_bytes("picture.pic", k.file);
+        put_file("picture.pic", k.file);
         Image image;
         image.width = 1;
         image.height = 1;
@@ -196,13 +196,13 @@ TEST(LoadImageFile, LoadsOnlySoundFiles) {
     Image image;
     EXPECT_FALSE(load_image_file("missing.pic", image));
     // Found whatever the case of the name on disk.
-    write_bytes("Title.PIC", saved_image_file(payload, payload.size()));
+    put_file("Title.PIC", saved_image_file(payload, payload.size()));
     EXPECT_TRUE(load_image_file("title.pic", image));
 }
 
 class RawPictureTest : public ImageTest {
 protected:
-    ScratchDir dir;
+    TempDir dir{TempDir::ShippedData::kHidden};
 };
 
 TEST_F(RawPictureTest, ZeroBytesAreTransparent) {
@@ -212,7 +212,7 @@ TEST_F(RawPictureTest, ZeroBytesAreTransparent) {
     bytes[3] = 0xF0;
     bytes[320] = 0x9A;    // row 1
     bytes[640] = 0x34;    // a partial third row
-    write_bytes("map.raw", bytes);
+    put_file("map.raw", bytes);
     fill_plane_with(7);
     EXPECT_TRUE(draw_raw_picture("map.raw", true));
     Canvas expected;
@@ -226,13 +226,13 @@ TEST_F(RawPictureTest, ZeroBytesAreTransparent) {
 }
 
 TEST_F(RawPictureTest, MoreThanAScreenfulIsCut) {
-    write_bytes("big.raw", std::vector<std::uint8_t>(320 * 500, 0x55));
+    put_file("big.raw", std::vector<std::uint8_t>(320 * 500, 0x55));
     EXPECT_TRUE(draw_raw_picture("big.raw", false));
     EXPECT_EQ(count_colour(5), kScreenWidth * kScreenHeight);
 }
 
 TEST_F(RawPictureTest, MissingOrEmptyEndsTheProgramWhenFatal) {
-    write_bytes("empty.raw", {});
+    put_file("empty.raw", std::string());
     for (const char* name : {"missing.raw", "empty.raw"}) {
         SCOPED_TRACE(name);
         FakePlatform fake;
@@ -250,7 +250,7 @@ TEST_F(RawPictureTest, MissingOrEmptyEndsTheProgramWhenFatal) {
 }
 
 TEST_F(RawPictureTest, MissingOrEmptyIsReportedWhenNotFatal) {
-    write_bytes("empty.raw", {});
+    put_file("empty.raw", std::string());
     for (const char* name : {"missing.raw", "empty.raw"}) {
         SCOPED_TRACE(name);
         FakePlatform fake;

@@ -9,7 +9,7 @@
 #include "fake_platform.h"
 #include "plane_check.h"
 #include "platform/rom_fonts.h"
-#include "scratch_dir.h"
+#include "support/headless.h"
 #include "screen/screen.h"
 #include "screen/text.h"
 
@@ -66,7 +66,7 @@ TEST_F(ScreenModelTest, PanelOutlineAndFrame) {
 }
 
 TEST_F(ScreenModelTest, PanelTitleInTheFontOnGrey) {
-    ScratchDir dir;     // no font file: the 8x16 set stands in
+    TempDir dir{TempDir::ShippedData::kHidden};     // no font file: the 8x16 set stands in
     reset_font_file();
     draw_panel(100, 100, 200, 40, 7, 1, 1, false, "T");
     const std::uint8_t* font = rom_font(16);

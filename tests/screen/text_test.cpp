@@ -12,7 +12,7 @@
 #include "fake_platform.h"
 #include "plane_check.h"
 #include "platform/rom_fonts.h"
-#include "scratch_dir.h"
+#include "support/headless.h"
 #include "screen/screen.h"
 #include "screen/text.h"
 
@@ -184,7 +184,7 @@ protected:
         reset_font_file();
         set_graphics_mode();
     }
-    ScratchDir dir;
+    TempDir dir{TempDir::ShippedData::kHidden};
 };
 
 // Opaque text from a font of the given height: rows present in `bytes`
@@ -212,7 +212,7 @@ TEST_F(FontTextTest, HeightIsTheLengthOver256Rounded) {
         reset_font_file();
         fill_plane_with(5);
         const auto bytes = fixture_font(k.height, k.length);
-        write_bytes("kelvoran.fnt", bytes);
+        put_file("kelvoran.fnt", bytes);
         const Canvas expected = expected_font_text(30, 40, "Az\xC8\xFF", 14, 1, k.height, bytes);
         draw_font_text(30, 40, "Az\xC8\xFF", 14, 1);
         EXPECT_EQ(font_file_height(), k.height);
@@ -225,7 +225,7 @@ TEST_F(FontTextTest, AShortFileReadsNoFurtherThanItsEnd) {
     // 3,000 bytes: 12 rows a glyph, so glyph 249 is the last one complete
     // (bytes 2,988..2,999) and glyphs 250..255 have no bytes at all.
     const auto bytes = fixture_font(12, 3000);
-    write_bytes("kelvoran.fnt", bytes);
+    put_file("kelvoran.fnt", bytes);
     const std::string text = "\xF9\xFA\xFF";
     const Canvas expected = expected_font_text(0, 0, text, 15, 4, 12, bytes);
     draw_font_text(0, 0, text, 15, 4);
@@ -247,7 +247,7 @@ TEST_F(FontTextTest, NoUsableFontFallsBackToThe8x16SetTransparent) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         std::filesystem::remove("kelvoran.fnt");
-        if (k.create) write_bytes("kelvoran.fnt", k.bytes);
+        if (k.create) put_file("kelvoran.fnt", k.bytes);
         reset_font_file();
         fill_plane_with(5);
         Canvas expected = snapshot();
@@ -260,9 +260,9 @@ TEST_F(FontTextTest, NoUsableFontFallsBackToThe8x16SetTransparent) {
 
 TEST_F(FontTextTest, ReadOnceAndKept) {
     const auto first = fixture_font(16, 4096);
-    write_bytes("kelvoran.fnt", first);
+    put_file("kelvoran.fnt", first);
     draw_font_text(0, 0, "A", 15, 0);
-    write_bytes("kelvoran.fnt", std::vector<std::uint8_t>(2048, 0xFF));   // changed on disk
+    put_file("kelvoran.fnt", std::vector<std::uint8_t>(2048, 0xFF));   // changed on disk
     fill_plane_with(5);
     Canvas expected = expected_font_text(0, 0, "B", 15, 0, 16, first);
     draw_font_text(0, 0, "B", 15, 0);
@@ -274,19 +274,19 @@ TEST_F(FontTextTest, ReadOnceAndKept) {
 
 TEST_F(FontTextTest, FoundInTheDataDirectoryAndInAnyCase) {
     const auto bytes = fixture_font(14, 3584);
-    write_bytes(dir.path() + "/no-data/kelvoran.fnt", bytes);
+    put_file(dir.path() + "/no-shipped-data/kelvoran.fnt", bytes);
     draw_font_text(0, 0, "x", 2, 3);
     EXPECT_EQ(font_file_height(), 14);
 
     reset_font_file();
-    write_bytes("KELVORAN.FNT", fixture_font(8, 2048));
+    put_file("KELVORAN.FNT", fixture_font(8, 2048));
     draw_font_text(0, 0, "x", 2, 3);
     EXPECT_EQ(font_file_height(), 8) << "the current directory comes first, any case";
 }
 
 TEST_F(FontTextTest, AFontThatCannotBeOpenedEndsTheProgram) {
     if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
-    write_bytes("kelvoran.fnt", fixture_font(16, 4096));
+    put_file("kelvoran.fnt", fixture_font(16, 4096));
     std::filesystem::permissions("kelvoran.fnt", std::filesystem::perms::none);
     FakePlatform fake;
     fake_machine().keys = {"x"};                      // closes the error message

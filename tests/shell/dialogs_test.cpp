@@ -191,7 +191,7 @@ TEST(OpenFile, AFailureIsReportedOnceInAMessageBox) {
 
 TEST(OpenFile, ASuccessShowsNothing) {
     TempWorkdir dir;
-    write_file("Present.dat", "abc");
+    put_file("Present.dat", "abc");
     start_script("text \"x\"");
     File file;
     ASSERT_TRUE(open_file(file, "Present.dat", FileMode::Input));
@@ -238,7 +238,7 @@ std::vector<std::uint8_t> screen_of(Dialog dialog) {
 
 TEST(Help, EachTopicShowsItsOwnRecordsUpToABlankOrTheEndOfItsBlock) {
     TempWorkdir dir;
-    write_file("Kelvoran.hlp", help_file());
+    put_file("Kelvoran.hlp", help_file());
     struct Case {
         int topic;
         int first, last;  // records expected on screen; last < first: none
@@ -268,12 +268,12 @@ TEST(Help, AMissingOrEmptyFileShowsTheNotFoundMessageAndCreatesNothing) {
     };
     for (const Case& c : cases) {
         TempWorkdir dir;
-        if (c.present) write_file("Kelvoran.hlp", c.contents);
+        if (c.present) put_file("Kelvoran.hlp", c.contents);
         std::vector<std::uint8_t> help = screen_of([] { show_help(2); });
         std::vector<std::uint8_t> expected = screen_of([&] { show_message(message, 0, 4); });
         EXPECT_EQ(differing_pixels(help, expected), 0) << c.what;
         if (c.present) {
-            EXPECT_EQ(read_file("Kelvoran.hlp"), c.contents) << c.what;
+            EXPECT_EQ(file_contents("Kelvoran.hlp"), c.contents) << c.what;
         } else {
             EXPECT_TRUE(dir.names().empty()) << c.what;
         }

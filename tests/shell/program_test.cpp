@@ -36,8 +36,8 @@ std::string title_picture() {
 struct ProgramRun {
     TempWorkdir dir;
     ProgramRun() {
-        write_file("Kelvoran.pic", title_picture());
-        write_file("Worldmap.raw", std::string(kMapSize, '\0'));
+        put_file("Kelvoran.pic", title_picture());
+        put_file("Worldmap.raw", std::string(kMapSize, '\0'));
     }
     int run(const std::string& script) {
         start_script(script);
@@ -187,13 +187,13 @@ TEST(HiddenCredits, Character142TogglesTheFooterAnd200ShowsTheBoxOnlyRightAfter)
 TEST(SettingsInTheLoop, CtrlSWritesThePlaceAndARestartReadsItBack) {
     ProgramRun program;
     // Written by hand, loosely: Ctrl+S must rewrite it in full from memory.
-    write_file("default.dta",
+    put_file("default.dta",
                "name=Santiago\nlatitude = -33.3\nLONGITUDE=70.40\nRadix_Aspects_Orbit = 8");
     EXPECT_EQ(program.run("Esc\nCtrl+S\nsnap shown\nEnter"), 0);
     EXPECT_EQ(last_dispatched_code, 19);
     EXPECT_TRUE(has_snapshot("shown"));
     EXPECT_EQ(
-        read_file("default.dta"),
+        file_contents("default.dta"),
         "Name = Santiago\r\nCity = Greenwich\r\nState = England\r\nLatitude = -33.30\r\n"
         "Longitude = 70.40\r\nTime Zone = 0.00\r\nMonth = 0\r\nDay = 0\r\nYear = 0\r\nHour = 0\r\n"
         "Radix_Aspects_Orbit = 8\r\nDirection_Aspects_Orbit = 2\r\nProgress_Aspects_Orbit = 2\r\n");
@@ -222,7 +222,7 @@ TEST(StartUpChecks, APictureMissingEmptyOrOfTheWrongSizeEndsWithStatus1) {
     for (const Case& c : cases) {
         ProgramRun program;
         std::filesystem::remove(c.name);
-        if (c.present) write_file(c.name, std::string(c.size, 'x'));
+        if (c.present) put_file(c.name, std::string(c.size, 'x'));
         // No key at all: the message cannot be acknowledged, the status stays 1.
         EXPECT_EQ(program.run(""), 1) << c.what;
         EXPECT_FALSE(file_exists("DEFAULT.DTA")) << c.what << ": start-up went on";

@@ -17,62 +17,18 @@
 #include <vector>
 
 #include "platform/backends.h"
+#include "support/headless.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
 
-// Entered for the test's lifetime and removed afterwards. The shipped-data
-// fallback points at an empty directory, so a missing file is really missing.
-class TempWorkdir {
-public:
-    TempWorkdir() {
-        char pattern[] = "/tmp/kelvoran-shell-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        if (!made) std::abort();
-        path_ = made;
-        previous_cwd_ = std::filesystem::current_path().string();
-        previous_data_dir_ = data_directory();
-        std::filesystem::create_directory(path_ + "/no-shipped-data");
-        set_data_directory(path_ + "/no-shipped-data");
-        std::filesystem::current_path(path_);
-        reset_font_file();
-    }
-    ~TempWorkdir() {
-        std::filesystem::current_path(previous_cwd_);
-        set_data_directory(previous_data_dir_);
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-        reset_font_file();
-    }
-    TempWorkdir(const TempWorkdir&) = delete;
-    TempWorkdir& operator=(const TempWorkdir&) = delete;
-    const std::string& path() const { return path_; }
-
-    // Names in the directory, the empty shipped-data directory left out.
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-            std::string name = entry.path().filename().string();
-            if (name != "no-shipped-data") found.push_back(name);
-        }
-        return found;
-    }
-
-private:
-    std::string path_, previous_cwd_, previous_data_dir_;
+// Entered for the test's lifetime and removed afterwards, with the shipped
+// data hidden so that a missing file is really missing.
+struct TempWorkdir : TempDir {
+    TempWorkdir() : TempDir(ShippedData::kHidden) {}
 };
-
-inline void write_file(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string read_file(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Starts the headless backend on a script, with the 80x60 grid and, when
 // `mouse`, a mouse driver found.

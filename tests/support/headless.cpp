@@ -1,5 +1,6 @@
 #include "support/headless.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -89,7 +90,11 @@ void save_png(const Plane& picture, const std::string& path) {
 
 }  // namespace
 
-TempDir::TempDir() {
+namespace {
+const char* const kHiddenDataDir = "no-shipped-data";
+}
+
+TempDir::TempDir(ShippedData shipped) {
     std::string pattern = output_root() + "/tmp-XXXXXX";
     if (!::mkdtemp(pattern.data())) {
         ADD_FAILURE() << "mkdtemp failed under " << output_root();
@@ -97,13 +102,33 @@ TempDir::TempDir() {
     }
     path_ = pattern;
     previous_ = fs::current_path().string();
+    previous_data_ = data_directory();
+    if (shipped == ShippedData::kHidden) {
+        fs::create_directory(path_ + "/" + kHiddenDataDir);
+        set_data_directory(path_ + "/" + kHiddenDataDir);
+    }
     fs::current_path(path_);
+    reset_font_file();  // the font file is looked for again, here
 }
 
 TempDir::~TempDir() {
     std::error_code ignored;
     fs::current_path(previous_, ignored);
+    set_data_directory(previous_data_);
+    reset_font_file();
+    // A test may have taken the write permission away.
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(path_, ignored);
+}
+
+std::vector<std::string> TempDir::names() const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(path_)) {
+        std::string name = entry.path().filename().string();
+        if (name != kHiddenDataDir) found.push_back(name);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 ScriptRun run_script(const std::string& script, const RunOptions& options) {
@@ -238,4 +263,8 @@ std::string file_contents(const std::string& path) {
 void put_file(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void put_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    put_file(path, std::string(bytes.begin(), bytes.end()));
 }

@@ -14,22 +14,27 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/backends.h"
 
 // A directory made for the helper's lifetime (under the build's test output
 // directory), entered at once; the previous directory is restored and the
-// directory removed at the end.
+// directory removed at the end. With kHidden the shipped-data fallback points
+// at an empty directory meanwhile, so a missing file really is missing.
 class TempDir {
 public:
-    TempDir();
+    enum class ShippedData { kVisible, kHidden };
+    explicit TempDir(ShippedData shipped = ShippedData::kVisible);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::string& path() const { return path_; }
+    // Names of the files made in it, sorted (the empty data directory left out).
+    std::vector<std::string> names() const;
 
 private:
-    std::string path_, previous_;
+    std::string path_, previous_, previous_data_;
 };
 
 struct RunOptions {
@@ -74,3 +79,4 @@ std::array<std::uint8_t, 3> rgb_at(const Plane& picture, int x, int y);
 // Whole contents of a file ("" when it cannot be read) and writing one.
 std::string file_contents(const std::string& path);
 void put_file(const std::string& path, const std::string& bytes);
+void put_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
