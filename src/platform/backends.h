@@ -50,10 +50,6 @@ bool write_plane_png(const std::string& path, std::string& error);
 // pixel values are the colour numbers, the palette is the DAC in 8 bits).
 bool write_png(const std::string& path, const Plane& picture, std::string& error);
 
-// A 6-bit DAC component as an 8-bit intensity.
-inline std::uint8_t dac_to_8bit(std::uint8_t component) {
-    return static_cast<std::uint8_t>(component >= 63 ? 255 : component * 255 / 63);
-}
 
 // The machine's local date and time.
 ClockReading platform_system_clock();

@@ -76,3 +76,8 @@ int platform_display_type();
 // The plane as seen through the DAC: 640*480 pixels, each packed 0xRRGGBBFF
 // (SDL_PIXELFORMAT_RGBA8888), 6-bit components scaled by 255/63.
 void plane_to_rgba(std::uint32_t* out);
+
+// A 6-bit DAC component as an 8-bit intensity.
+inline std::uint8_t dac_to_8bit(std::uint8_t component) {
+    return static_cast<std::uint8_t>(component >= 63 ? 255 : component * 255 / 63);
+}
