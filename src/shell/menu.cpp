@@ -165,7 +165,7 @@ int run_menu() {
         fill_box(x, 96, 639, 408, kLightGrey);
         draw_line(x, 96, 639, 96, kDarkGrey);
         draw_line(x, 96, x, 408, kDarkGrey);
-        platform_present(false);
+        platform_present(true);  // one frame a step, so the slide is seen
     }
     // The pointer as the loop last read it: reading it again here would take
     // input that the flush below then throws away.
