@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kWesternX = 385, kWesternY = 240;
 
-
 int pixel(float v) { return static_cast<int>(std::lround(v)); }
 
 // A radial stroke from r1 to r2 in direction theta.
