@@ -107,9 +107,9 @@ void draw_houses(float ox, float oy, const float* cusps, int inner_radius,
         if (h % 3 == 1) {
             radial_line(ox, oy, 0, static_cast<float>(inner_radius), theta, kWhite);
             radial_line(ox, oy, kOuterRim, kOuterRim + 7, theta, kWhite);
+            // The label goes into the text cell of the pixel the point lands on.
             WheelPoint at = wheel_point(ox, oy, 80, float_modulo(theta + 6, 360));
-            print_at(labels[h], static_cast<int>(std::floor(at.y / 8)) + 1,
-                     static_cast<int>(std::floor(at.x / 8)) + 1, kCyan);
+            print_at(labels[h], pixel(at.y) / 8 + 1, pixel(at.x) / 8 + 1, kCyan);
         }
     }
 }

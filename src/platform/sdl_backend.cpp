@@ -267,42 +267,51 @@ int button_bit(Uint8 button) {
     return 0;
 }
 
+void handle_event(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            platform_end_program(0);
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                redraw_needed = true;
+            }
+            break;
+        case SDL_KEYDOWN:
+            on_key_down(event.key);
+            break;
+        case SDL_KEYUP:
+            on_key_up(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            on_text(event.text.text);
+            break;
+        case SDL_MOUSEMOTION:
+            pointer_from_window(event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            pointer_from_window(event.button.x, event.button.y);
+            buttons_down |= button_bit(event.button.button);
+            buttons_pressed |= button_bit(event.button.button);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            pointer_from_window(event.button.x, event.button.y);
+            buttons_down &= ~button_bit(event.button.button);
+            break;
+        default:
+            break;
+    }
+}
+
+// Takes in every event the system has for us. SDL_PollEvent would stop at
+// the end-of-poll marker that an idle SDL_WaitEventTimeout leaves queued,
+// without even asking the system, so a flush right after an empty poll would
+// keep the keys typed ahead; peeking takes everything and skips the marker.
 void pump_events() {
+    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-            case SDL_QUIT:
-                platform_end_program(0);
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    redraw_needed = true;
-                }
-                break;
-            case SDL_KEYDOWN:
-                on_key_down(event.key);
-                break;
-            case SDL_KEYUP:
-                on_key_up(event.key);
-                break;
-            case SDL_TEXTINPUT:
-                on_text(event.text.text);
-                break;
-            case SDL_MOUSEMOTION:
-                pointer_from_window(event.motion.x, event.motion.y);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                pointer_from_window(event.button.x, event.button.y);
-                buttons_down |= button_bit(event.button.button);
-                buttons_pressed |= button_bit(event.button.button);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                pointer_from_window(event.button.x, event.button.y);
-                buttons_down &= ~button_bit(event.button.button);
-                break;
-            default:
-                break;
-        }
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        handle_event(event);
     }
 }
 

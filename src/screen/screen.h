@@ -29,8 +29,9 @@ void print_at(const std::string& text, int row, int column, int colour);
 void print_text_mode(const std::string& text, int row, int column);
 
 // ---- Pixels, lines and boxes ---------------------------------------------
-// Every primitive moves the last point referenced (the pen) like its BASIC
-// ancestor: plot and draw_line to their (last) point, circles to the centre.
+// Points, lines and circles move the last point referenced (the pen) as in
+// BASIC: plot and draw_line to their (last) point, circles to the centre.
+// Boxes leave it where it was.
 void plot(int x, int y, int colour);
 int point(int x, int y);                     // colour at (x, y), -1 outside
 // The 16-bit style mask runs from the first point, most significant bit first.

@@ -3,6 +3,7 @@
 
 #include "charts/aspects.h"
 #include "charts/wheel.h"
+#include "engine/exchange.h"
 #include "persons/frames.h"
 #include "persons/settings.h"
 #include "screen/format.h"
@@ -37,6 +38,13 @@ void credit_box() {
     if (credits_armed) show_text_box({stored_text(12), stored_text(13), stored_text(14)});
 }
 
+// The Moon's progression exists for the radix and solar-return charts only;
+// their tables are not built yet, so those two kinds do nothing for now.
+void moon_progression() {
+    if (chart_kind == "Radix" || chart_kind == "Solar Return") return;
+    not_available();
+}
+
 struct Command {
     int code;
     void (*run)();
@@ -46,8 +54,8 @@ struct Command {
 // program that is not built yet and does nothing.
 const Command commands[] = {
     {27, stop_question},           // Esc: the stop question
-    // 315 (F1) never arrives here: the loop runs the menu and dispatches its
-    // choice in the same pass.
+    // 315 (F1) never arrives here: the loop runs the menu (again, when F1 is
+    // typed inside it) and dispatches its choice in the same pass.
     {316, nullptr},                // F2: ecliptic latitude table
     {317, houses_command},         // F3: houses table
     {318, nullptr},                // F4: hour angle table
@@ -99,7 +107,7 @@ const Command commands[] = {
     {87, nullptr},                 // W: perpetual calendar
     {88, swap_data_frames},        // X
     {89, nullptr},                 // Y: the Ascendant's movement
-    {90, nullptr},                 // Z: the Moon's progression
+    {90, moon_progression},        // Z: the Moon's progression
     {339, clear_data_frames},      // Del
     {142, toggle_footer},          // hidden: footer text 2, arms the credits
     {200, credit_box},             // hidden: the credit box

@@ -123,7 +123,8 @@ void command_loop() {
         }
         if (credits_armed && command_code != 200) credits_armed = false;
         mouse_hide();
-        if (command_code == kKeyF1) command_code = static_cast<std::int16_t>(run_menu());
+        // F1 chosen inside the menu is the menu command itself: it opens again.
+        while (command_code == kKeyF1) command_code = static_cast<std::int16_t>(run_menu());
         dispatch_command(command_code);
         command_code = 0;
         if (menu_pending) {

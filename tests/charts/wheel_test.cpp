@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -130,6 +131,49 @@ TEST_F(ChartWheel, TwoRingsInnerGlyphsAt128OuterAt163CuspLinesTo110) {
     EXPECT_EQ(count_colour(plane, std::lround(past_line.x), std::lround(past_line.y), 1, kBlue), 0);
     // The outer set's circle is drawn.
     EXPECT_EQ(plane.pixels[240 - 145][400], kBlue);
+}
+
+struct AngleLabelCase {
+    float cusp4;        // the IC moved, the other cusps equal houses from 0
+    const char* label;
+    int row, column;    // text cell of the rounded pixel at radius 80, theta + 6
+    const char* why;
+};
+
+TEST_F(ChartWheel, AngleLabelsSitInTheTextCellOfTheirPixel) {
+    // The bodies sit together near 22 degrees: no aspects, nothing near the labels.
+    std::vector<float> cluster;
+    for (int i = 0; i < 11; ++i) cluster.push_back(20 + 0.4f * static_cast<float>(i));
+    const std::vector<AngleLabelCase> cases = {
+        // theta 90, 96: (320.44, 249.36) -> pixel (320, 249).
+        {90, "I", 32, 41, "Ascendant"},
+        // theta 180, 186: (408.36, 320.56) -> (408, 321).
+        {90, "IV", 41, 52, "IC"},
+        // theta 270, 276: (479.56, 232.64) -> (480, 233); 479.56 alone is column 60.
+        {90, "VII", 30, 61, "Descendant"},
+        // theta 0, 6: (391.64, 161.44) -> (392, 161); 391.64 alone is column 49.
+        {90, "X", 21, 50, "Midheaven"},
+        // theta 184.14, 190.14: (414.08, 319.75) -> (414, 320); 319.75 alone is row 40.
+        {94.14f, "IV", 41, 52, "IC a little past the quarter"},
+    };
+    for (const auto& c : cases) {
+        clear_plane();
+        ActivePositions = equal_houses(0, cluster);
+        ActivePositions.Cusp[4] = c.cusp4;
+        radix_chart_european();
+        Plane saved = plane;
+        std::memset(plane.pixels, 0, sizeof plane.pixels);
+        print_at(c.label, c.row, c.column, kCyan);
+        Plane expected = plane;
+        plane = saved;
+        int x1 = (c.column - 1) * 8, y1 = (c.row - 1) * 8;
+        int x2 = x1 + 8 * static_cast<int>(std::strlen(c.label)) - 1;
+        int differ = 0;
+        for (int y = y1; y <= y1 + 7; ++y)
+            for (int x = x1; x <= x2; ++x) differ += plane.pixels[y][x] != expected.pixels[y][x];
+        EXPECT_EQ(differ, 0) << c.why;
+        EXPECT_GT(count_in_rect(plane, x1, y1, x2, y1 + 7, kCyan), 0) << c.why;
+    }
 }
 
 TEST_F(ChartWheel, PointersRunFromTheSpreadGlyphsToTheTruePositions) {

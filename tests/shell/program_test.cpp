@@ -10,7 +10,9 @@
 
 #include "persons/options.h"
 #include "persons/record.h"
+#include "engine/exchange.h"
 #include "screen/format.h"
+#include "shell/dialogs.h"
 #include "shell/session.h"
 
 namespace {
@@ -126,6 +128,18 @@ TEST(MenuInTheLoop, ThePointerAtTheRightEdgeOpensTheMenu) {
     EXPECT_EQ(last_dispatched_code, 66);
 }
 
+TEST(MenuInTheLoop, F1TypedInTheMenuOpensItAgainOnItsFirstPage) {
+    ProgramRun program;
+    EXPECT_EQ(program.run("Esc\nF1\nsnap first\nRight\nF1\nsnap again\ntext \"B\""), 0);
+    const std::vector<std::uint8_t> first = snapshot_pixels("first"),
+                                    again = snapshot_pixels("again");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(pixel(again, 500, 100), kWhite) << "the menu is open";
+    EXPECT_EQ(differing_pixels(first, again), 0) << "page 1 of a freshly opened menu";
+    EXPECT_EQ(last_dispatched_code, 66);
+}
+
 TEST(MenuInTheLoop, ExitProgramAsksTheStopQuestion) {
     ProgramRun program;
     // Exit program is button 12 of page 4, at y = 100 + 22 * 11.
@@ -182,6 +196,22 @@ TEST(HiddenCredits, Character142TogglesTheFooterAnd200ShowsTheBoxOnlyRightAfter)
     EXPECT_EQ(credits.y2, y + 16 * 3 + 16);
     // 142, another key, 200: no box; the footer was last drawn invisible.
     EXPECT_EQ(differing_pixels(plain, snapshot_pixels("none")), 0);
+}
+
+TEST(Dispatch, ZNamesTheChartKindsWithoutAMoonsProgression) {
+    const std::string kept = chart_kind;
+    for (const char* kind : {"Transit", "Progressed", "Directions"}) {
+        chart_kind = kind;
+        start_script("snap z\nEnter\nsnap notice\nEnter");
+        fill_pattern();
+        ASSERT_TRUE(finishes([] { dispatch_command('Z'); })) << kind;
+        ASSERT_TRUE(finishes(not_available)) << kind;
+        const std::vector<std::uint8_t> z = snapshot_pixels("z"), notice = snapshot_pixels("notice");
+        ASSERT_FALSE(z.empty()) << kind << ": Z showed nothing";
+        ASSERT_FALSE(notice.empty()) << kind;
+        EXPECT_EQ(differing_pixels(z, notice), 0) << kind;
+    }
+    chart_kind = kept;
 }
 
 TEST(SettingsInTheLoop, CtrlSWritesThePlaceAndARestartReadsItBack) {
