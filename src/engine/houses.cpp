@@ -133,7 +133,10 @@ void house_positions(const float* longitudes, const float* cusps, int* result, i
             const int next = h == 12 ? 1 : h + 1;
             const float start = float_modulo(cusps[h] - cusps[1], 360.0f);
             const float width = float_modulo(cusps[next] - cusps[h], 360.0f);
-            if (start < d && d < start + width) result[i] = h;
+            // start + width can round past a body that sits exactly on the
+            // next cusp; such a body lies in no open house.
+            const bool on_next_cusp = d == float_modulo(cusps[next] - cusps[1], 360.0f);
+            if (start < d && d < start + width && !on_next_cusp) result[i] = h;
         }
     }
 }

@@ -165,4 +165,41 @@ TEST(Houses, HousePositions) {
     EXPECT_EQ(kept[1], 99);
 }
 
+TEST(Houses, ABodyExactlyOnAComputedCuspHasNoHouse) {
+    // Computed cusps are not whole numbers: the end of a house, formed as
+    // its start plus its width, can round past the next cusp's own offset
+    // and would take in a body standing exactly on that cusp.
+    int bodies = 0, housed = 0;
+    for (int i = 0; i < 200; ++i) {
+        const float latitude = -60.0f + static_cast<float>(i % 120);
+        const float longitude = static_cast<float>((i * 37) % 360 - 180);
+        const PersonRecord r = place(latitude, longitude, 1 + i % 12, 1 + i % 28, 1950 + i % 80,
+                                     static_cast<float>((i * 7) % 24) + 0.25f);
+        compute_houses(r, r.Hour);
+        float on_cusps[13] = {};
+        for (int h = 1; h <= 12; ++h) on_cusps[h] = ActivePositions.Cusp[h];
+        int result[13] = {};
+        house_positions(on_cusps, ActivePositions.Cusp, result, 12);
+        for (int h = 1; h <= 12; ++h) {
+            ++bodies;
+            if (result[h] != 0) {
+                ++housed;
+                ADD_FAILURE() << "latitude " << latitude << " cusp " << h << " at "
+                              << ActivePositions.Cusp[h] << " put in house " << result[h];
+            }
+        }
+        // Just past each cusp the body is inside the house that starts there.
+        for (int h = 1; h <= 12; ++h) on_cusps[h] = ActivePositions.Cusp[h] + 0.01f;
+        int after[13] = {};
+        house_positions(on_cusps, ActivePositions.Cusp, after, 12);
+        for (int h = 1; h <= 12; ++h) {
+            const int next = h == 12 ? 1 : h + 1;
+            if (angular_distance(ActivePositions.Cusp[next], ActivePositions.Cusp[h]) > 0.02f) {
+                EXPECT_EQ(after[h], h) << "latitude " << latitude << " cusp " << h;
+            }
+        }
+    }
+    EXPECT_EQ(housed, 0) << "of " << bodies;
+}
+
 }  // namespace
