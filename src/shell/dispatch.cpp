@@ -1,7 +1,7 @@
 // The dispatch table: one command per key code.
 #include <string>
 
-#include "charts/aspects.h"
+#include "charts/orbs.h"
 #include "charts/wheel.h"
 #include "engine/exchange.h"
 #include "persons/frames.h"

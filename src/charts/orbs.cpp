@@ -1,5 +1,5 @@
-// Aspect lines in the European wheel and the aspectarium.
-#include "charts/aspects.h"
+// Aspects by their orbs: the lines in the European wheel and the aspectarium.
+#include "charts/orbs.h"
 
 #include <cmath>
 #include <string>

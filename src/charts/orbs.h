@@ -1,4 +1,4 @@
-// Aspects between bodies: the lines in the European wheel and the
+// Aspects by their orbs: the lines in the European wheel and the
 // aspectarium grid (A).
 #pragma once
 
