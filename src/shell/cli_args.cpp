@@ -1,0 +1,222 @@
+#include "shell/cli_args.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/angles.h"
+#include "engine/calendar.h"
+#include "engine/zodiac.h"
+#include "persons/frames.h"
+#include "platform/cp437.h"
+#include "screen/format.h"
+
+OptionValues parse_options(int argc, char** argv, const std::vector<std::string>& with_value,
+                           const std::vector<std::string>& flags) {
+    auto known = [](const std::vector<std::string>& list, const std::string& name) {
+        for (const std::string& s : list)
+            if (s == name) return true;
+        return false;
+    };
+    OptionValues values;
+    for (int i = 2; i < argc; ++i) {
+        std::string name = argv[i];
+        std::string value;
+        bool inline_value = false;
+        if (name.rfind("--", 0) != 0) throw UsageError{"unexpected argument '" + name + "'"};
+        if (const std::size_t eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inline_value = true;
+        }
+        if (known(flags, name)) {
+            if (inline_value) throw UsageError{name + " takes no value"};
+        } else if (known(with_value, name)) {
+            if (!inline_value) {
+                if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0)
+                    throw UsageError{name + " needs a value"};
+                value = argv[++i];
+            }
+            if (value.empty()) throw UsageError{name + " needs a value"};
+        } else {
+            throw UsageError{"unknown option " + name};
+        }
+        if (values.count(name)) throw UsageError{name + " is given twice"};
+        values[name] = value;
+    }
+    return values;
+}
+
+const std::string& required(const OptionValues& values, const std::string& name) {
+    const auto it = values.find(name);
+    if (it == values.end()) throw UsageError{"missing " + name};
+    return it->second;
+}
+
+bool all_digits(const std::string& s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+CivilDate parse_date(const std::string& option, const std::string& text) {
+    const bool shape = text.size() == 10 && text[4] == '-' && text[7] == '-' &&
+                       all_digits(text.substr(0, 4)) && all_digits(text.substr(5, 2)) &&
+                       all_digits(text.substr(8, 2));
+    if (!shape) throw UsageError{option + ": '" + text + "' is not a date of the form YYYY-MM-DD"};
+    CivilDate d;
+    d.year = std::stoi(text.substr(0, 4));
+    d.month = std::stoi(text.substr(5, 2));
+    d.day = std::stoi(text.substr(8, 2));
+    // A real day of the calendar in use (Julian before 15 October 1582) comes
+    // back unchanged from its Julian day.
+    std::int16_t m = 0, day = 0, y = 0;
+    if (d.year >= 1 && d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= 31)
+        calendar_date(julian_day(d.month, d.day, d.year), m, day, y);
+    if (d.year < 1 || m != d.month || day != d.day || y != d.year)
+        throw UsageError{option + ": " + text + " is not a day of the calendar"};
+    return d;
+}
+
+float parse_dmm(const std::string& option, const std::string& text, const std::string& letters) {
+    std::string sign, whole, minutes;
+    bool negative = false;
+    std::size_t letter_at = std::string::npos;
+    for (std::size_t i = 0; i < letters.size() && letter_at == std::string::npos; ++i) {
+        for (char c : {letters[i], static_cast<char>(letters[i] - 'A' + 'a')}) {
+            const std::size_t at = text.find(c);
+            if (at != std::string::npos) {
+                letter_at = at;
+                negative = i == 1;
+            }
+        }
+    }
+    if (letter_at != std::string::npos) {
+        whole = text.substr(0, letter_at);
+        minutes = text.substr(letter_at + 1);
+        if (!all_digits(whole) || minutes.size() != 2 || !all_digits(minutes))
+            throw UsageError{option + ": '" + text + "' is not a value like 51" + letters[0] +
+                             "29"};
+    } else {
+        std::string body = text;
+        if (!body.empty() && (body[0] == '-' || body[0] == '+')) {
+            negative = body[0] == '-';
+            body = body.substr(1);
+        }
+        const std::size_t point = body.find('.');
+        whole = body.substr(0, point);
+        minutes = point == std::string::npos ? "" : body.substr(point + 1);
+        if (!all_digits(whole) || (point != std::string::npos && !all_digits(minutes))) {
+            if (letters.empty()) throw UsageError{option + ": '" + text + "' is not a number"};
+            throw UsageError{option + ": '" + text + "' is not a value like 51.29 or 51" +
+                             letters[0] + "29"};
+        }
+    }
+    // The first two decimals are minutes: .3 is 30 minutes, .295 is 29.5.
+    const std::string mm = (minutes + "00").substr(0, 2);
+    if (std::stoi(mm) >= 60) throw UsageError{option + ": " + text + " has more than 59 minutes"};
+    const std::string number = whole + (minutes.empty() ? "" : "." + minutes);
+    float value = 0;
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (result.ec != std::errc() || result.ptr != number.data() + number.size() ||
+        !std::isfinite(value))
+        throw UsageError{option + ": '" + text + "' is not a number"};
+    return dmm_to_decimal(negative ? -value : value);
+}
+
+float parse_in_range(const std::string& option, const std::string& text, const std::string& letters,
+                     float low, float high, bool high_included, const char* range_text) {
+    const float value = parse_dmm(option, text, letters);
+    if (value < low || value > high || (!high_included && value == high))
+        throw UsageError{option + ": " + text + " is out of range (" + range_text + ")"};
+    return value;
+}
+
+bool written(std::ostream& out, std::ostream& err, const std::string& command) {
+    out.flush();
+    if (out) return true;
+    err << "kelvoran " << command << ": the output could not be written\n";
+    return false;
+}
+
+std::string json_string(const std::string& utf8) {
+    std::string s = "\"";
+    for (unsigned char c : utf8) {
+        if (c == '"' || c == '\\') {
+            s += '\\';
+            s += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            s += escaped;
+        } else {
+            s += static_cast<char>(c);
+        }
+    }
+    return s + "\"";
+}
+
+std::string deg_min(float value) {
+    return cp437_to_utf8(format_deg_min(value, "\xF8"));
+}
+
+std::string padded(const std::string& text, std::size_t width) {
+    // Columns count characters, and the degree sign is two bytes in UTF-8.
+    std::size_t shown = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++shown;
+    return shown >= width ? text : text + std::string(width - shown, ' ');
+}
+
+std::string date_iso(int month, int day, int year) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
+    return buffer;
+}
+
+std::string sign_abbreviation(float longitude) {
+    return sign_name(sign_of(longitude)).substr(0, 3);
+}
+
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string hours_text(float hours) {
+    return format_deg_min(hours, ":");
+}
+
+const std::vector<std::string> kChartMomentOptions = {"--date", "--time", "--zone",
+                                                      "--lat",  "--lon",  "--name"};
+
+PersonRecord chart_record_from_options(const OptionValues& o) {
+    const CivilDate date = parse_date("--date", required(o, "--date"));
+    const float hour =
+        parse_in_range("--time", required(o, "--time"), "", 0, 24, false, "0.00 to 23.59");
+    const float zone =
+        parse_in_range("--zone", required(o, "--zone"), "", -14, 14, true, "-14.00 to 14.00");
+    const float latitude =
+        parse_in_range("--lat", required(o, "--lat"), "NS", -90, 90, true, "90S00 to 90N00");
+    const float longitude =
+        parse_in_range("--lon", required(o, "--lon"), "WE", -180, 180, true, "180E00 to 180W00");
+    std::string name;
+    if (const auto it = o.find("--name"); it != o.end() && !utf8_to_cp437(it->second, name))
+        throw UsageError{"--name: '" + it->second + "' has characters the program cannot show"};
+
+    PersonRecord record = BlankRecord;
+    set_text_field(record.Name, name);
+    record.Latitude = latitude;
+    record.Longitude = longitude;
+    record.TimeZone = zone;
+    record.Month = static_cast<std::int16_t>(date.month);
+    record.Day = static_cast<std::int16_t>(date.day);
+    record.Year = static_cast<std::int16_t>(date.year);
+    record.Hour = hour;
+    return record;
+}

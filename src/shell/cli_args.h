@@ -1,0 +1,69 @@
+// What the command-line commands share: option parsing, the D.MM and date
+// forms, the chart's moment and place, and the text and JSON helpers.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "persons/record.h"
+
+// A bad argument: the message names it; the command prints nothing else and
+// exits with status 2.
+struct UsageError {
+    std::string message;
+};
+
+struct CivilDate {
+    int month = 0, day = 0, year = 0;
+};
+
+// The options of one command: name -> value ("" for flags).
+using OptionValues = std::map<std::string, std::string>;
+
+// Reads argv[2..] as "--name value", "--name=value" or "--flag".
+OptionValues parse_options(int argc, char** argv, const std::vector<std::string>& with_value,
+                           const std::vector<std::string>& flags);
+const std::string& required(const OptionValues& values, const std::string& name);
+bool all_digits(const std::string& s);
+// YYYY-MM-DD, a real day of the calendar in use.
+CivilDate parse_date(const std::string& option, const std::string& text);
+// A number in D.MM (or H.MM) form, returned in decimal degrees (hours).
+// `letters` are the hemisphere letters allowed in place of the point, the
+// positive one first ("NS", "WE"), or empty.
+float parse_dmm(const std::string& option, const std::string& text, const std::string& letters);
+float parse_in_range(const std::string& option, const std::string& text, const std::string& letters,
+                     float low, float high, bool high_included, const char* range_text);
+
+// The options that give a chart's moment and place, and the record they make.
+extern const std::vector<std::string> kChartMomentOptions;  // --date --time --zone --lat --lon --name
+PersonRecord chart_record_from_options(const OptionValues& o);
+
+// The shortest text that reads back as the same float (or double).
+template <typename Number>
+std::string shortest(Number value) {
+    if (!std::isfinite(value)) return "null";
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+// Flushes; on failure says so on err and returns false.
+bool written(std::ostream& out, std::ostream& err, const std::string& command);
+std::string json_string(const std::string& utf8);
+// Degrees and minutes as the screens show them, in UTF-8.
+std::string deg_min(float value);
+// Padded to `width` characters (not bytes).
+std::string padded(const std::string& text, std::size_t width);
+std::string date_iso(int month, int day, int year);
+std::string sign_abbreviation(float longitude);
+std::string trimmed(const std::string& text);
+// Hours and minutes as the screens show them: 13:45'.
+std::string hours_text(float hours);
+
+// The commands; each returns its exit status and throws UsageError.
+int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err);
+int run_ephemeris(int argc, char** argv, std::ostream& out, std::ostream& err);

@@ -1,0 +1,125 @@
+// kelvoran ephemeris: daily positions over a range of dates.
+#include <charconv>
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "engine/calendar.h"
+#include "engine/position_set.h"
+#include "engine/positions.h"
+#include "engine/zodiac.h"
+#include "persons/record.h"
+#include "screen/format.h"
+#include "shell/cli_args.h"
+
+namespace {
+
+enum class EphemerisFormat { kText, kCsv, kJson };
+
+void write_ephemeris_heading(std::ostream& out, EphemerisFormat format, int month, int year) {
+    switch (format) {
+        case EphemerisFormat::kText:
+            out << "\n" << month_name(month) << " " << year << "\n" << padded("Date", 11);
+            for (int i = 1; i <= 11; ++i)
+                out << ' ' << (i < 11 ? padded(body_name(i), 12) : body_name(i));
+            out << "\n";
+            break;
+        case EphemerisFormat::kCsv:
+            out << "date";
+            for (int i = 1; i <= 11; ++i)
+                out << ',' << body_name(i) << ',' << body_name(i) << " retrograde";
+            out << "\n";
+            break;
+        case EphemerisFormat::kJson:
+            out << "[\n";
+            break;
+    }
+}
+
+void write_ephemeris_row(std::ostream& out, EphemerisFormat format, const std::string& date,
+                         bool first) {
+    const PositionSet& p = ActivePositions;
+    switch (format) {
+        case EphemerisFormat::kText:
+            out << date;
+            for (int i = 1; i <= 11; ++i) {
+                out << ' ' << deg_min(degree_in_sign(p.BodyLongitude[i]))
+                    << sign_abbreviation(p.BodyLongitude[i]) << ' '
+                    << (p.RetroMark[i] == 'r' ? 'r' : ' ');
+            }
+            out << "\n";
+            break;
+        case EphemerisFormat::kCsv:
+            out << date;
+            for (int i = 1; i <= 11; ++i)
+                out << ',' << shortest(p.BodyLongitude[i]) << ','
+                    << (p.RetroMark[i] == 'r' ? "r" : "");
+            out << "\n";
+            break;
+        case EphemerisFormat::kJson:
+            out << (first ? "" : ",\n") << "{\"date\": \"" << date << "\", \"longitudes\": [";
+            for (int i = 1; i <= 11; ++i)
+                out << (i > 1 ? ", " : "") << shortest(p.BodyLongitude[i]);
+            out << "], \"retrograde\": [";
+            for (int i = 1; i <= 11; ++i)
+                out << (i > 1 ? ", " : "") << (p.RetroMark[i] == 'r' ? "true" : "false");
+            out << "]}";
+            break;
+    }
+}
+
+}  // namespace
+
+int run_ephemeris(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    const OptionValues o = parse_options(
+        argc, argv, {"--from", "--to", "--step-days", "--time", "--zone"}, {"--csv", "--json"});
+    const CivilDate from = parse_date("--from", required(o, "--from"));
+    const CivilDate to = parse_date("--to", required(o, "--to"));
+    long step = 1;
+    if (const auto it = o.find("--step-days"); it != o.end()) {
+        const std::string& text = it->second;
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), step);
+        if (r.ec != std::errc() || r.ptr != text.data() + text.size())
+            throw UsageError{"--step-days: '" + text + "' is not a whole number"};
+        if (step < 1 || step > 3660000)
+            throw UsageError{"--step-days: " + text + " is out of range (1 or more)"};
+    }
+    float hour = 0, zone = 0;
+    if (const auto it = o.find("--time"); it != o.end())
+        hour = parse_in_range("--time", it->second, "", 0, 24, false, "0.00 to 23.59");
+    if (const auto it = o.find("--zone"); it != o.end())
+        zone = parse_in_range("--zone", it->second, "", -14, 14, true, "-14.00 to 14.00");
+    if (o.count("--csv") && o.count("--json"))
+        throw UsageError{"--csv and --json exclude each other"};
+    const EphemerisFormat format = o.count("--csv")    ? EphemerisFormat::kCsv
+                                   : o.count("--json") ? EphemerisFormat::kJson
+                                                       : EphemerisFormat::kText;
+    const double first_day = julian_day(from.month, from.day, from.year);
+    const double last_day = julian_day(to.month, to.day, to.year);
+    if (last_day < first_day)
+        throw UsageError{"--to: " + required(o, "--to") + " is before --from"};
+
+    // One row at a time: nothing of the range is kept.
+    PersonRecord record = BlankRecord;
+    record.Hour = hour;
+    record.TimeZone = zone;
+    int heading_month = 0, heading_year = 0;
+    bool first = true;
+    if (format != EphemerisFormat::kText) write_ephemeris_heading(out, format, 0, 0);
+    for (double jd = first_day; jd <= last_day; jd += static_cast<double>(step)) {
+        calendar_date(jd, record.Month, record.Day, record.Year);
+        if (format == EphemerisFormat::kText &&
+            (record.Month != heading_month || record.Year != heading_year)) {
+            heading_month = record.Month;
+            heading_year = record.Year;
+            write_ephemeris_heading(out, format, heading_month, heading_year);
+        }
+        compute_positions(record, record.Hour + record.TimeZone, 10);
+        write_ephemeris_row(out, format, date_iso(record.Month, record.Day, record.Year), first);
+        first = false;
+        // A closed pipe ends the stream at once rather than after the range.
+        if (!out) return written(out, err, "ephemeris") ? 0 : 1;
+    }
+    if (format == EphemerisFormat::kJson) out << (first ? "]\n" : "\n]\n");
+    return written(out, err, "ephemeris") ? 0 : 1;
+}
