@@ -25,6 +25,19 @@ std::string data_dir = KELVORAN_SOURCE_DATA_DIR;
 int injected_code = 0;
 int injected_count = 0;
 
+// The k-th operation of a kind fails (FileStep as index); 0 = none armed.
+long step_countdown[3] = {0, 0, 0};
+int step_code[3] = {0, 0, 0};
+
+// True when the armed failure of this kind is due now.
+bool step_fails(FileStep step, int& code) {
+    long& left = step_countdown[static_cast<int>(step)];
+    if (left <= 0) return false;
+    if (--left > 0) return false;
+    code = step_code[static_cast<int>(step)];
+    return true;
+}
+
 // The first failed write of each open file, so that file_close still reports
 // it even if the caller did not look at the write's own result.
 std::map<const std::FILE*, int> write_errors;
@@ -120,6 +133,7 @@ int write_bytes(File& file, long offset, const void* buffer, std::size_t count) 
         --injected_count;
         return note_write_error(file, injected_code);
     }
+    if (int code = 0; step_fails(FileStep::Write, code)) return note_write_error(file, code);
     // Switching between reading and writing a stream needs a seek between.
     if (std::fseek(file.fp, offset < 0 ? 0 : offset, offset < 0 ? SEEK_CUR : SEEK_SET) != 0) {
         return note_write_error(file, error_code_from_errno(errno));
@@ -232,6 +246,7 @@ int file_close(File& file) {
         code = pending->second;
         write_errors.erase(pending);
     }
+    if (int injected = 0; step_fails(FileStep::Close, injected) && code == 0) code = injected;
     if (std::fflush(file.fp) != 0 && code == 0) code = error_code_from_errno(errno);
     // Some file systems only report a full disk when the data is forced out.
     if (writable(file.mode) && ::fsync(::fileno(file.fp)) != 0 && code == 0 && errno != EINVAL) {
@@ -320,6 +335,7 @@ int file_delete(const std::string& name) {
 
 int file_rename(const std::string& from, const std::string& to) {
     if (from.empty() || to.empty()) return 64;
+    if (int code = 0; step_fails(FileStep::Rename, code)) return code;
     // An existing target is replaced (under its own spelling, so no second
     // file differing only in case appears).
     if (std::rename(resolve_file_name(from).c_str(), resolve_file_name(to).c_str()) != 0) {
@@ -386,4 +402,48 @@ void choose_data_directory(const char* argv0) {
 void file_inject_write_failure(int error_code, int count) {
     injected_code = error_code;
     injected_count = error_code == 0 ? 0 : count;
+}
+
+void file_inject_failure(FileStep step, long k, int error_code) {
+    step_countdown[static_cast<int>(step)] = error_code == 0 ? 0 : k;
+    step_code[static_cast<int>(step)] = error_code;
+}
+
+void file_clear_injected_failures() {
+    file_inject_write_failure(0);
+    for (int i = 0; i < 3; ++i) step_countdown[i] = step_code[i] = 0;
+}
+
+std::string file_temporary_name(const std::string& name) {
+    std::string prefix, base;
+    split_path(name, prefix, base);
+    const std::string stem = base.substr(0, base.find('.'));
+    const std::string own = upper(resolve_file_name(name));
+    // "<stem>.tmp" unless that is the file itself (a bank named "X.TMP") or
+    // any other existing file; then "<stem>~1.tmp", "<stem>~2.tmp", ...
+    for (int n = 0;; ++n) {
+        const std::string candidate =
+            prefix + stem + (n == 0 ? "" : "~" + std::to_string(n)) + ".tmp";
+        const std::string resolved = resolve_file_name(candidate);
+        struct stat st;
+        if (upper(resolved) != own && ::lstat(resolved.c_str(), &st) != 0) return candidate;
+    }
+}
+
+int file_replace_open(File& temp, const std::string& name, int record_length) {
+    return file_open(temp, file_temporary_name(name), FileMode::Output, record_length);
+}
+
+int file_replace_commit(File& temp, const std::string& name) {
+    const std::string temp_path = temp.path;
+    int code = file_close(temp);
+    if (code == 0) code = file_rename(temp_path, name);
+    if (code != 0) ::unlink(temp_path.c_str());
+    return code;
+}
+
+void file_replace_abandon(File& temp) {
+    const std::string temp_path = temp.path;
+    file_close(temp);
+    if (!temp_path.empty()) ::unlink(temp_path.c_str());
 }

@@ -63,3 +63,19 @@ int error_code_from_errno(int err);
 
 // Test seam: the next `count` writes fail with `error_code` (0 clears).
 void file_inject_write_failure(int error_code, int count = 1);
+
+// Test seam: the k-th write, close (its flush included) or rename from now on
+// fails with `error_code` (0 disarms that kind). Clear resets every seam.
+enum class FileStep { Write = 0, Close = 1, Rename = 2 };
+void file_inject_failure(FileStep step, long k, int error_code);
+void file_clear_injected_failures();
+
+// Replacing a file whole, so a failure at any step leaves the old one intact:
+// write the new contents into `temp` (opened by file_replace_open in the same
+// directory, under a name that is neither the file's own nor any existing
+// one), then file_replace_commit closes it and renames it over `name`. On any
+// failure the temporary file is removed and the error code returned.
+std::string file_temporary_name(const std::string& name);
+int file_replace_open(File& temp, const std::string& name, int record_length = 0);
+int file_replace_commit(File& temp, const std::string& name);
+void file_replace_abandon(File& temp);

@@ -27,7 +27,7 @@ protected:
         set_data_directory(dir_.path() + "/shipped");
     }
     void TearDown() override {
-        file_inject_write_failure(0);
+        file_clear_injected_failures();
         set_data_directory(previous_data_);
     }
     std::vector<std::string> names() const {
@@ -377,6 +377,54 @@ TEST_F(Files, RenameReplacesAnExistingFile) {
     EXPECT_EQ(names(), std::vector<std::string>{"Fresh.dat"});
     EXPECT_EQ(file_rename("gone.dat", "x.dat"), 53);
     EXPECT_EQ(file_rename("Fresh.dat", "nowhere/x.dat"), 53);
+}
+
+TEST_F(Files, TemporaryNameIsNeitherTheFileNorAnyOther) {
+    put_file("X.TMP", "bank");
+    put_file("x~1.tmp", "someone's file");
+    EXPECT_EQ(file_temporary_name("x.tmp"), "x~2.tmp");
+    EXPECT_EQ(file_temporary_name("Bank.dat"), "Bank.tmp");
+}
+
+// Each step of a replacement failing in turn leaves the old file whole and no
+// temporary file; with nothing failing the new contents are in place.
+struct ReplaceFailure {
+    FileStep step;
+    long k;
+};
+
+class Replace : public Files, public ::testing::WithParamInterface<ReplaceFailure> {};
+
+TEST_P(Replace, AFailureAtAnyStepKeepsTheOldFile) {
+    put_file("BANK.DAT", "old contents");
+    file_inject_failure(GetParam().step, GetParam().k, 61);
+    File temp;
+    ASSERT_EQ(file_replace_open(temp, "bank.dat", 4), 0);
+    int code = 0;
+    for (const char* record : {"AAAA", "BBBB"})
+        if (code == 0) code = file_write_text(temp, record);
+    if (code == 0) {
+        code = file_replace_commit(temp, "bank.dat");
+    } else {
+        file_replace_abandon(temp);
+    }
+    EXPECT_EQ(code, 61);
+    EXPECT_EQ(names(), std::vector<std::string>{"BANK.DAT"});
+    EXPECT_EQ(file_contents("BANK.DAT"), "old contents");
+}
+
+const ReplaceFailure replace_failures[] = {
+    {FileStep::Write, 1}, {FileStep::Write, 2}, {FileStep::Close, 1}, {FileStep::Rename, 1}};
+INSTANTIATE_TEST_SUITE_P(Files, Replace, ::testing::ValuesIn(replace_failures));
+
+TEST_F(Files, ReplaceWithoutFailurePutsTheNewFileUnderItsOwnName) {
+    put_file("BANK.DAT", "old contents");
+    File temp;
+    ASSERT_EQ(file_replace_open(temp, "bank.dat"), 0);
+    ASSERT_EQ(file_write_text(temp, "new"), 0);
+    ASSERT_EQ(file_replace_commit(temp, "bank.dat"), 0);
+    EXPECT_EQ(names(), std::vector<std::string>{"BANK.DAT"});
+    EXPECT_EQ(file_contents("BANK.DAT"), "new");
 }
 
 TEST_F(Files, DeleteWhateverTheCase) {
