@@ -6,6 +6,7 @@
 #include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/position_set.h"
+#include "engine/precise.h"
 
 bool HousesConverged = true;
 
@@ -245,8 +246,14 @@ void compute_angles(float ramc, float minus_obliquity, float latitude) {
 }
 
 bool compute_houses(const PersonRecord& record, float universal_hours) {
-    const SiderealTime st = compute_sidereal_time(record.Month, record.Day, record.Year,
-                                                  universal_hours, record.Longitude);
+    SiderealTime st = compute_sidereal_time(record.Month, record.Day, record.Year,
+                                            universal_hours, record.Longitude);
+    if (position_engine == PositionEngine::kPrecise) {
+        const PreciseFrame frame = precise_frame(record, universal_hours);
+        st.ramc = frame.ramc;
+        st.sidereal_hours = frame.sidereal_hours;
+        Obliquity = frame.obliquity;
+    }
     SiderealTimeHours = st.sidereal_hours;
     const float epsilon = Obliquity;
     compute_angles(degrees_to_radians(st.ramc), degrees_to_radians(-epsilon),
