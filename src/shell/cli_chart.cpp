@@ -32,8 +32,8 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const bool converged = compute_houses(record, universal);
     warn_classic_years(err, "chart", record.Year, record.Year);
     if (!converged)
-        err << "kelvoran chart: warning: the Placidus houses have no solution at this latitude "
-               "and moment; the intermediate cusps are estimates\n";
+        err << "kelvoran chart: warning: the Placidus houses did not converge (no solution at "
+               "this latitude and moment)\n";
     const PositionSet& p = ActivePositions;
     int houses[12] = {};
     house_positions(p.BodyLongitude, p.Cusp, houses, 11);
@@ -82,8 +82,8 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
             << sign_name(sign_of(p.Cusp[h])) << "\n";
     }
     if (!converged)
-        out << "The Placidus cusps have no solution at this latitude and moment: the\n"
-               "intermediate cusps are the last estimates of the search.\n";
+        out << "The Placidus cusps did not converge at this latitude: the intermediate\n"
+               "cusps are the last estimates of the search.\n";
     out << "\n"
         << padded("Julian day of 0h", 18) << shortest(jd) << "\n"
         << padded("Sidereal time", 18) << trimmed(hours_text(SiderealTimeHours)) << "  ("
