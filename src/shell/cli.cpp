@@ -22,7 +22,8 @@ struct CliCommand {
 const CliCommand kCommands[] = {
     {"chart", run_chart,
      "  kelvoran chart --date YYYY-MM-DD --time H.MM --zone H.MM --lat D.MM --lon D.MM\n"
-     "           [--name TEXT] [--json]\n"},
+     "           [--name TEXT] [--json]\n"
+     "  kelvoran chart --date YYYY-MM-DD --time H.MM --city NAME[,STATE] [--zone H.MM] ...\n"},
     {"ephemeris", run_ephemeris,
      "  kelvoran ephemeris --from YYYY-MM-DD --to YYYY-MM-DD [--step-days N]\n"
      "           [--time H.MM] [--zone H.MM] [--csv|--json]\n"},
