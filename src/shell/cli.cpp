@@ -32,9 +32,10 @@ const CliCommand kCommands[] = {
 std::string usage_text() {
     std::string text =
         "Usage:\n"
-        "  kelvoran [--scale N]                 the workstation in a window (default scale 2)\n"
-        "  kelvoran --headless --script FILE [--workdir DIR] [--clock YYYY-MM-DDTHH:MM:SS]\n"
-        "           [--snapshot-dir DIR] [--no-mouse]\n";
+        "  kelvoran [--scale N] [--user-dir]    the workstation in a window (default scale 2)\n"
+        "  kelvoran --headless --script FILE [--workdir DIR | --user-dir]\n"
+        "           [--clock YYYY-MM-DDTHH:MM:SS] [--snapshot-dir DIR] [--no-mouse]\n"
+        "  (--user-dir works in $XDG_DATA_HOME/kelvoran, by default ~/.local/share/kelvoran)\n";
     for (const CliCommand& command : kCommands) text += command.usage;
     text +=
         "  kelvoran --help | --version\n"
