@@ -8,6 +8,7 @@
 
 #include "engine/angles.h"
 #include "engine/exchange.h"
+#include "persons/city_bank.h"
 #include "persons/editors.h"
 #include "persons/entry.h"
 #include "persons/frames.h"
@@ -264,6 +265,14 @@ bool choose_place() {
             draw_place_menu();
             break;
         }
+        case '2':
+            draw_entry_screen();
+            if (browse_city_bank()) {
+                stored = done = true;
+            } else {
+                draw_place_menu();
+            }
+            break;
         case kKeyF1:
             show_help(2);
             break;
