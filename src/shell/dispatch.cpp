@@ -9,6 +9,7 @@
 #include "screen/format.h"
 #include "screen/text.h"
 #include "shell/dialogs.h"
+#include "shell/new_person.h"
 #include "shell/program.h"
 #include "tables/ephemeris.h"
 #include "tables/header.h"
@@ -91,7 +92,7 @@ const Command commands[] = {
     {76, nullptr},                 // L, Ctrl+L: eclipses
     {12, nullptr},
     {77, nullptr},                 // M: dominant planets
-    {78, nullptr},                 // N: new birth data
+    {78, new_person_command},      // N: new birth data
     {79, nullptr},                 // O, Ctrl+O: Arabian parts
     {15, nullptr},
     {80, nullptr},                 // P: progressed chart
