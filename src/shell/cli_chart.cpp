@@ -39,6 +39,14 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (json) {
         out << "{\n";
         if (!shown_name.empty()) out << "  \"name\": " << json_string(shown_name) << ",\n";
+        if (city_zone_note.from_city) {
+            out << "  \"city\": " << json_string(cp437_to_utf8(field_text(record.City))) << ",\n"
+                << "  \"state\": " << json_string(cp437_to_utf8(field_text(record.State)))
+                << ",\n"
+                << "  \"tz_name\": " << json_string(city_zone_note.tz_name) << ",\n"
+                << "  \"summer_time\": " << (city_zone_note.summer_time ? "true" : "false")
+                << ",\n";
+        }
         out << "  \"julian_day\": " << shortest(jd) << ",\n"
             << "  \"sidereal_time_hours\": " << shortest(SiderealTimeHours) << ",\n"
             << "  \"obliquity\": " << shortest(Obliquity) << ",\n"
@@ -63,7 +71,9 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
         << "  zone " << trimmed(hours_text(std::fabs(zone))) << (zone < 0 ? " E" : " W")
         << "  latitude " << trimmed(cp437_to_utf8(format_angle_letter(latitude, "N", "S")))
         << "  longitude " << trimmed(cp437_to_utf8(format_angle_letter(longitude, "W", "E")))
-        << "\n\n";
+        << "\n";
+    if (city_zone_note.from_city) out << city_zone_text(record) << "\n";
+    out << "\n";
     out << padded("Body", 11) << padded("Position", 9) << padded("R", 2) << padded("Sign", 13)
         << "House\n";
     for (int i = 1; i <= 11; ++i) {
