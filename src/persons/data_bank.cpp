@@ -95,6 +95,12 @@ void put_text(int row, int column, const std::string& text) {
     print_text(text, false);
 }
 
+// Cut to its place, so the figures of a damaged record (a year of 30000, a
+// zone of 1e20) cannot spill over the next field or wrap onto the next row.
+void put_field(int row, int column, const std::string& text, int width) {
+    put_text(row, column, text.substr(0, static_cast<std::size_t>(width)));
+}
+
 void show_record_line(File& bank, int line, long record, long count) {
     const int row = 2 * line + 4;
     PersonRecord person;
@@ -105,7 +111,7 @@ void show_record_line(File& bank, int line, long record, long count) {
     put_text(row, 39, std::string(person.Name, 18));
     const float values[4] = {static_cast<float>(person.Month), static_cast<float>(person.Day),
                              static_cast<float>(person.Year), decimal_to_dmmss(person.Hour)};
-    put_text(row, 59, format_numbers("##/##/####    ##.##", values, 4));
+    put_field(row, 59, format_numbers("##/##/####    ##.##", values, 4), 21);
 }
 
 void show_record_details(File& bank, long record, long count) {
@@ -113,20 +119,21 @@ void show_record_details(File& bank, long record, long count) {
     for (int row : {30, 32, 34, 36, 38, 42}) put_text(row, 3, blank);
     PersonRecord p;
     if (record > count || !read_bank_record(bank, record, p)) return;
-    put_text(30, 3, format_number("Record n\xF8 #######", static_cast<float>(record)));
+    put_field(30, 3, format_number("Record n\xF8 #######", static_cast<float>(record)), 34);
     put_text(32, 3, std::string(p.Name, sizeof p.Name));
-    put_text(34, 3, date_text(p.Month, p.Day, p.Year));
-    put_text(34, 30, format_deg_min(p.Hour, ":"));
+    put_field(34, 3, date_text(p.Month, p.Day, p.Year), 27);
+    put_field(34, 30, format_deg_min(p.Hour, ":"), 7);
     put_text(36, 3, std::string(p.City, sizeof p.City));
     put_text(38, 3, std::string(p.State, sizeof p.State));
     auto unpadded = [](const std::string& text) {
         const std::size_t first = text.find_first_not_of(' ');
         return first == std::string::npos ? "" : text.substr(first);
     };
-    put_text(42, 3, unpadded(format_angle_letter(p.Latitude, "N", "S")));
-    put_text(42, 14, unpadded(format_angle_letter(p.Longitude, "W", "E")));
+    put_field(42, 3, unpadded(format_angle_letter(p.Latitude, "N", "S")), 10);
+    put_field(42, 14, unpadded(format_angle_letter(p.Longitude, "W", "E")), 10);
     const float zone = std::abs(decimal_to_dmmss(p.TimeZone));
-    put_text(42, 24, format_numbers("###.## ", &zone, 1) + (p.TimeZone > 0 ? "West" : "East"));
+    put_field(42, 24, format_numbers("###.## ", &zone, 1) + (p.TimeZone > 0 ? "West" : "East"),
+              13);
 }
 
 void show_count(long count, const std::string& bank_name) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,35 @@ TEST_F(RecordList, ThePageAndTheDetailsOfTheRecordUnderTheBar) {
     // The bar is the first line of the ruled area.
     EXPECT_EQ(colour_at(s, 300, 40), kCyan);
     EXPECT_EQ(colour_at(s, 300, 56), kBlue);
+}
+
+// Figures no entry could give stay in their fields: nothing reaches the next
+// list line or the rows between the details.
+TEST_F(RecordList, ADamagedRecordStaysInsideItsFields) {
+    PersonRecord p = person("Zed");
+    p.Latitude = 1e30f;
+    p.Longitude = -std::numeric_limits<float>::infinity();
+    p.TimeZone = std::numeric_limits<float>::quiet_NaN();
+    p.Month = -32768;
+    p.Day = 32767;
+    p.Year = -1;
+    p.Hour = 3e38f;
+    put_file("x.dat", bank_bytes({p}));
+    EXPECT_EQ(load("snap damaged\nEnter"), "Zed");
+    ASSERT_TRUE(has_snapshot("damaged"));
+    const Plane& s = headless_snapshot_planes().at("damaged");
+    // Pixel rectangles, corners inclusive.
+    auto no_text = [&](int x1, int y1, int x2, int y2) {
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                if (s.pixels[y][x] == kCyan)
+                    return ::testing::AssertionFailure() << "text at (" << x << "," << y << ")";
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(no_text(304, 49, 639, 71));  // under the bar, to the third line
+    for (int row = 29; row <= 43; row += 2)  // between the detail rows
+        EXPECT_TRUE(no_text(8, 8 * row - 8, 287, 8 * row - 1)) << row;
+    EXPECT_TRUE(no_text(288, 232, 293, 343));  // right of the details, inside the box
 }
 
 TEST_F(RecordList, CtrlDDeletesTheRecordUnderTheBarWhenConfirmed) {
