@@ -96,7 +96,9 @@ TEST_P(CityBankMoves, BarAndSearchLandOnTheRightCity) {
     const MoveCase& c = GetParam();
     const bool taken = browse(c.keys + "Enter\n");
     EXPECT_EQ(taken, std::string(c.taken) != "");
-    if (taken) EXPECT_EQ(field_text(ActiveRecord.City), c.taken);
+    if (taken) {
+        EXPECT_EQ(field_text(ActiveRecord.City), c.taken);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
