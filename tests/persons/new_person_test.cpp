@@ -8,8 +8,12 @@
 
 #include "engine/exchange.h"
 #include "engine/position_set.h"
+#include "persons/city_bank.h"
 #include "persons/record.h"
+#include "platform/platform.h"
 #include "shell/cli_args.h"
+#include "screen/screen.h"
+#include "tables/header.h"
 #include "support/headless.h"
 
 namespace {
@@ -75,9 +79,32 @@ TEST(NewPerson, TypedCoordinatesGiveTheChartOfTheCommandLine) {
     EXPECT_NE(settings.find("City = London"), std::string::npos) << settings;
     EXPECT_NE(settings.find("Latitude = 51.30"), std::string::npos) << settings;
     EXPECT_NE(settings.find("Longitude = 0.07"), std::string::npos) << settings;
-    // Both screens were reached on the way.
-    EXPECT_TRUE(run.snaps.count("place_menu"));
-    EXPECT_TRUE(run.snaps.count("chart"));
+    // The header of the chart names the person, the moment and the place:
+    // its left part (clear of the wheel) as the header alone draws it.
+    std::memset(plane.pixels, 0, sizeof plane.pixels);
+    chart_header();
+    EXPECT_FALSE(area_is(snap(run, "chart"), 8, 8, 175, 15, kBlack));   // a name is there
+    int differ = 0;
+    for (int y = 0; y <= 45; ++y)
+        for (int x = 0; x <= 175; ++x) differ += colour_at(snap(run, "chart"), x, y) != plane.pixels[y][x];
+    EXPECT_EQ(differ, 0);
+}
+
+// The record the letters P, A, R, I jump to: the first city not less than
+// "PARI" in upper case, read from the shipped bank itself.
+CityRecord first_city_from(const std::string& prefix) {
+    const std::string bank = file_contents(std::string(KELVORAN_SOURCE_DATA_DIR) + "/World.Fil");
+    CityRecord found{};
+    for (std::size_t k = 0; k + 72 <= bank.size(); k += 72) {
+        std::string key = bank.substr(k, 30);
+        for (char& c : key)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        if (key >= prefix) {
+            std::memcpy(&found, bank.data() + k, 72);
+            break;
+        }
+    }
+    return found;
 }
 
 TEST(NewPerson, ACityFromTheBankFillsThePlace) {
@@ -85,28 +112,50 @@ TEST(NewPerson, ACityFromTheBankFillsThePlace) {
                                      typed("r") + typed("i") + "Enter\n" + repeated("wait", 4) +
                                      typed("2"));
     EXPECT_EQ(run.status, 0);
+    const CityRecord paris = first_city_from("PARI");
     EXPECT_EQ(field_text(ActiveRecord.City), "Paris");
-    EXPECT_EQ(field_text(ActiveRecord.State).rfind("Ile-de-France", 0), 0u);
-    EXPECT_NEAR(ActiveRecord.Latitude, 48.85, 0.05);
-    EXPECT_NEAR(ActiveRecord.Longitude, -2.35, 0.05);
-    EXPECT_FLOAT_EQ(ActiveRecord.TimeZone, -1);
+    EXPECT_EQ(std::string(ActiveRecord.City, 30), std::string(paris.City, 30));
+    EXPECT_EQ(std::string(ActiveRecord.State, 30), std::string(paris.State, 30));
+    EXPECT_EQ(ActiveRecord.Latitude, paris.Latitude);
+    EXPECT_EQ(ActiveRecord.Longitude, paris.Longitude);
+    EXPECT_EQ(ActiveRecord.TimeZone, paris.TimeZone);
     EXPECT_EQ(field_text(ActiveRecord.Name), "Ada");
 }
 
-TEST(NewPerson, AWorldMapPointOpensThePrefilledForm) {
+struct MapCase {
+    const char* name;
+    bool mouse;
+    std::string pick;
+    float longitude;
+};
+
+class NewPersonMap : public ::testing::TestWithParam<MapCase> {};
+
+// 20 degrees East, 40 North: exactly by keys, to the pixel by mouse.
+TEST_P(NewPersonMap, APointOpensThePrefilledForm) {
+    const MapCase& c = GetParam();
     RunOptions options;
-    options.mouse = false;
-    const ScriptRun run = run_script(
-        to_place_menu() + typed("3") + "PgUp\nPgUp\n" + repeated("Up", 10) + "Tab\n" +
-            repeated("Right", 5) + "Enter\n" + repeated("wait", 4) + typed("Athens") +
-            "Enter\n" + repeated("wait", 4) + typed("1"),
-        options);
+    options.mouse = c.mouse;
+    const ScriptRun run = run_script(to_place_menu() + typed("3") + c.pick + repeated("wait", 4) +
+                                         typed("Athens") + "Enter\n" + repeated("wait", 4) +
+                                         typed("1"),
+                                     options);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(field_text(ActiveRecord.City), "Athens");
     EXPECT_FLOAT_EQ(ActiveRecord.Latitude, 40);
-    EXPECT_FLOAT_EQ(ActiveRecord.Longitude, -20);
+    EXPECT_NEAR(ActiveRecord.Longitude, c.longitude, 1e-4);
     EXPECT_FLOAT_EQ(ActiveRecord.TimeZone, -2);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, NewPersonMap,
+    ::testing::Values(MapCase{"Keys", false,
+                              "PgUp\nPgUp\n" + repeated("Up", 10) + "Tab\n" + repeated("Right", 5) +
+                                  "Enter\n",
+                              -20},
+                      // The D.MM form rounds 19.749 degrees to 19.45, read back as 19.75.
+                      MapCase{"Mouse", true, "click 354 125 left\n", -19.75f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NewPerson, EscAtThePromptBringsBackThePreviousPerson) {
     // A refused date first (30 February), then Esc at the prompt.
