@@ -282,6 +282,11 @@ TEST_P(MapMouse, PicksThePointer) {
     MapPick pick;
     ASSERT_TRUE(finishes([&] { pick = pick_on_world_map(); }));
     EXPECT_EQ(pick.picked, c.picked);
+    // Afterwards the pointer reaches the whole screen again.
+    mouse_set_position(639, 479);
+    mouse_read();
+    EXPECT_EQ(mouse_x, 639);
+    EXPECT_EQ(mouse_y, 479);
     if (!c.picked) return;
     EXPECT_NEAR(pick.latitude, c.latitude, 0.01);
     EXPECT_NEAR(pick.longitude, c.longitude, 0.01);
