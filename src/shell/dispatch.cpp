@@ -5,6 +5,9 @@
 #include "charts/orbs.h"
 #include "charts/wheel.h"
 #include "engine/exchange.h"
+#include "engine/position_set.h"
+#include "persons/bank_browser.h"
+#include "persons/data_bank.h"
 #include "persons/frames.h"
 #include "persons/settings.h"
 #include "screen/format.h"
@@ -46,6 +49,14 @@ void credit_box() {
 void moon_progression() {
     if (chart_kind == "Radix" || chart_kind == "Solar Return") return;
     not_available();
+}
+
+// S: the chart on screen comes back afterwards with one ring, of whatever
+// kind it was.
+void save_person() {
+    save_to_data_bank(choose_data_bank("To save"));
+    TwoRingFlag = 0;
+    draw_chart_wheel(ActivePositions.BodyLongitude, nullptr, ActivePositions.Cusp);
 }
 
 struct Command {
@@ -100,7 +111,7 @@ const Command commands[] = {
     {80, nullptr},                 // P: progressed chart
     {81, nullptr},                 // Q: aspect orbs
     {82, nullptr},                 // R: solar-return option
-    {83, nullptr},                 // S: save into a data bank
+    {83, save_person},             // S: save into a data bank
     {19, write_settings},          // Ctrl+S: write DEFAULT.DTA
     {84, nullptr},                 // T: transit option
     {85, nullptr},                 // U, Ctrl+U: solstice points
