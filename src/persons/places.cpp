@@ -16,6 +16,7 @@
 #include "persons/frames.h"
 #include "persons/record.h"
 #include "platform/files.h"
+#include "platform/platform.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
@@ -158,9 +159,12 @@ MapPick pick_by_mouse() {
             break;
         }
     }
-    // The press that picked is let go here, so it cannot act on the form.
+    // The press that picked is let go here, so it cannot act on the form;
+    // the pointer gets the whole screen back for the menu.
     while (mouse_buttons != 0) mouse_read();
     mouse_hide();
+    mouse_set_x_range(0, kScreenWidth - 1);
+    mouse_set_y_range(0, kScreenHeight - 1);
     return result;
 }
 
