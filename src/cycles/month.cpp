@@ -22,7 +22,9 @@ constexpr int kMonthOffset[12] = {-1, 1, 0, 1, 2, 3, 4, 5, 7, 7, 9, 9};
 
 int days_in_month(int month, int year) {
     if (month == 4 || month == 6 || month == 9 || month == 11) return 30;
-    if (month == 2) return is_leap_year(year) ? 29 : 28;
+    // Before the reform February follows the Julian calendar, as the Julian
+    // days (and so the weekdays) do: 1500 had a 29 February.
+    if (month == 2) return (year < 1582 ? year % 4 == 0 : is_leap_year(year)) ? 29 : 28;
     return 31;
 }
 

@@ -8,7 +8,8 @@
 // The years a PersonRecord's 16-bit field can hold and the screens step through.
 constexpr int kFirstYear = -32767, kLastYear = 32767;
 
-// 28..31 days, February by the leap-year rule of the calendar in use.
+// 28..31 days, February by the leap-year rule of the calendar in use
+// (Julian before 1582).
 int days_in_month(int month, int year);
 // Weekday of the 1st, 0 Sunday .. 6 Saturday, for any year.
 int first_weekday(int month, int year);
