@@ -35,9 +35,10 @@ const CliCommand kCommands[] = {
 std::string usage_text() {
     std::string text =
         "Usage:\n"
-        "  kelvoran [--scale N]                 the workstation in a window (default scale 2)\n"
-        "  kelvoran --headless --script FILE [--workdir DIR] [--clock YYYY-MM-DDTHH:MM:SS]\n"
-        "           [--snapshot-dir DIR] [--no-mouse]\n";
+        "  kelvoran [--scale N] [--user-dir]    the workstation in a window (default scale 2)\n"
+        "  kelvoran --headless --script FILE [--workdir DIR | --user-dir]\n"
+        "           [--clock YYYY-MM-DDTHH:MM:SS] [--snapshot-dir DIR] [--no-mouse]\n"
+        "  (--user-dir works in $XDG_DATA_HOME/kelvoran, by default ~/.local/share/kelvoran)\n";
     for (const CliCommand& command : kCommands) text += command.usage;
     text +=
         "  kelvoran --help | --version\n"
@@ -65,6 +66,13 @@ int run_command_line(int argc, char** argv, std::ostream& out, std::ostream& err
     }
     for (const CliCommand& command : kCommands) {
         if (name != command.name) continue;
+        for (int i = 2; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg == "--help" || arg == "-h") {
+                out << "Usage:\n" << command.usage;
+                return 0;
+            }
+        }
         try {
             return command.run(argc, argv, out, err);
         } catch (const UsageError& e) {
