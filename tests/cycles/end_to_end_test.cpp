@@ -122,4 +122,24 @@ TEST_F(CyclesCommands, CalendarPagesByCenturies) {
     EXPECT_TRUE(shows_at(picture("calendar"), 43, 27, "18:05:09", kCyan));
 }
 
+// F2 in the date form of N opens the calendar over the form at column 36,
+// row 12; Esc gives the form back as it was, cursor and typed values included.
+TEST(CalendarInTheDateForm, OpensOverTheFormOfNAndGivesItBack) {
+    RunOptions options;
+    options.clock = {2000, 12, 24, 18, 5, 9};
+    const ScriptRun run = run_script(
+        "Esc\ntext \"N\"\ntext \"Y\"\ntext \"Ann\"\nwait\nwait\nEnter\n"
+        "Backspace\ntext \"1\"\nsnap form_before\nF2\nsnap form_calendar\nEsc\nsnap form_after\n"
+        "Esc\nEsc\nEsc\ntext \"Y\"\n",
+        options);
+    ASSERT_EQ(run.status, 0) << run.messages;
+    EXPECT_TRUE(same_screen(snap(run, "form_before"), snap(run, "form_after")));
+    const Plane& open = snap(run, "form_calendar");
+    const std::vector<std::uint8_t> calendar(&open.pixels[0][0],
+                                             &open.pixels[0][0] + kScreenWidth * kScreenHeight);
+    EXPECT_TRUE(shows_at(calendar, 13, 38, calendar_title(12, 2000), kCyan));
+    EXPECT_TRUE(shows_at(calendar, 30, 48, "18:05:09", kCyan));
+    EXPECT_FALSE(same_screen(snap(run, "form_before"), open));
+}
+
 }  // namespace
