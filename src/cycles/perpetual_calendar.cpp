@@ -43,8 +43,14 @@ void draw_strips(int x, int y) {
 
 }  // namespace
 
-CalendarCell calendar_cell(int first_weekday, int day) {
-    const int slot = first_weekday + day - 1;
+bool is_calendar_day(int month, int day, int year) {
+    return !(year == 1582 && month == 10 && day >= 5 && day <= 14);
+}
+
+CalendarCell calendar_cell(int month, int day, int year) {
+    // 15 October 1582 follows 4 October in the next cell.
+    const int skipped = year == 1582 && month == 10 && day >= 15 ? 10 : 0;
+    const int slot = first_weekday(month, year) + day - 1 - skipped;
     return {slot / 7 + 1, slot % 7};
 }
 
@@ -70,9 +76,9 @@ void show_calendar(int column, int row) {
     for (bool open = true; open;) {
         put_text(calendar_title(month, year), row + 1, column + 2, kCyan);
         draw_strips(x, y);
-        const int first = first_weekday(month, year);
         for (int day = 1; day <= days_in_month(month, year); ++day) {
-            const CalendarCell cell = calendar_cell(first, day);
+            if (!is_calendar_day(month, day, year)) continue;
+            const CalendarCell cell = calendar_cell(month, day, year);
             const bool is_today = day == today.day && month == today.month && year == today.year;
             put_text(day < 10 ? " " + std::to_string(day) : std::to_string(day),
                      row + 6 + 2 * (cell.week - 1), column + 2 + 4 * cell.weekday,

@@ -8,7 +8,9 @@
 struct CalendarCell {
     int week, weekday;
 };
-CalendarCell calendar_cell(int first_weekday, int day);
+CalendarCell calendar_cell(int month, int day, int year);
+// False for the ten days the Gregorian reform left out, 5 to 14 October 1582.
+bool is_calendar_day(int month, int day, int year);
 
 // The month's title centred in 27 characters, as the window prints it.
 std::string calendar_title(int month, int year);

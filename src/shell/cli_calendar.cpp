@@ -21,10 +21,10 @@ std::string two_wide(int n) {
 // of the window; `entry` gives the text of each day.
 template <typename Entry>
 void write_weeks(std::ostream& out, int month, int year, Entry entry) {
-    const int first = first_weekday(month, year);
     std::vector<std::string> weeks;
     for (int day = 1; day <= days_in_month(month, year); ++day) {
-        const CalendarCell cell = calendar_cell(first, day);
+        if (!is_calendar_day(month, day, year)) continue;
+        const CalendarCell cell = calendar_cell(month, day, year);
         if (static_cast<int>(weeks.size()) < cell.week) weeks.resize(cell.week);
         std::string& line = weeks[cell.week - 1];
         line.resize(static_cast<std::size_t>(4 * cell.weekday), ' ');
@@ -55,7 +55,7 @@ int run_calendar(int argc, char** argv, std::ostream& out, std::ostream& err) {
     std::string listed;
     for (int day = 1; day <= days_in_month(m.month, m.year); ++day)
         for (const Phase& phase : phases)
-            if (moon_age(m.month, day, m.year) == phase.age)
+            if (is_calendar_day(m.month, day, m.year) && moon_age(m.month, day, m.year) == phase.age)
                 listed += (listed.empty() ? "" : ", ") + std::string(phase.name) + " " +
                           std::to_string(day);
     out << "\nPhases: " << (listed.empty() ? "none" : listed) << "\n";

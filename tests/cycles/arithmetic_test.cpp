@@ -183,19 +183,38 @@ TEST(Compatibility, BoxLinesNameBothDatesAndEveryCycle) {
 }
 
 TEST(CalendarLayout, January2000StartsOnSaturdayAndTakesSixWeeks) {
-    const int first = first_weekday(1, 2000);
     struct Case {
         int day, week, weekday;
     };
     const Case cases[] = {{1, 1, 6}, {2, 2, 0}, {8, 2, 6}, {29, 5, 6}, {30, 6, 0}, {31, 6, 1}};
     for (const Case& c : cases) {
-        const CalendarCell cell = calendar_cell(first, c.day);
+        const CalendarCell cell = calendar_cell(1, c.day, 2000);
         EXPECT_EQ(cell.week, c.week) << c.day;
         EXPECT_EQ(cell.weekday, c.weekday) << c.day;
     }
     // February 2009 begins on a Sunday and fills exactly four weeks.
-    EXPECT_EQ(calendar_cell(first_weekday(2, 2009), 28).week, 4);
-    EXPECT_EQ(calendar_cell(first_weekday(2, 2009), 28).weekday, 6);
+    EXPECT_EQ(calendar_cell(2, 28, 2009).week, 4);
+    EXPECT_EQ(calendar_cell(2, 28, 2009).weekday, 6);
+}
+
+// October 1582 runs from Monday the 1st to Thursday the 4th, then Friday the
+// 15th to Sunday the 31st: 21 days in four weeks.
+TEST(CalendarLayout, TheReformMonthLeavesOutTenDays) {
+    struct Case {
+        int day, week, weekday;
+        bool exists;
+    };
+    const Case cases[] = {{1, 1, 1, true},  {4, 1, 4, true},   {5, 0, 0, false},
+                          {14, 0, 0, false}, {15, 1, 5, true}, {31, 4, 0, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(is_calendar_day(10, c.day, 1582), c.exists) << c.day;
+        if (!c.exists) continue;
+        const CalendarCell cell = calendar_cell(10, c.day, 1582);
+        EXPECT_EQ(cell.week, c.week) << c.day;
+        EXPECT_EQ(cell.weekday, c.weekday) << c.day;
+    }
+    EXPECT_TRUE(is_calendar_day(10, 5, 1583));
+    EXPECT_EQ(calendar_cell(10, 15, 1583).weekday, 6);  // 15 October 1583 a Saturday
 }
 
 TEST(CalendarLayout, TitleIsCentredInTwentySevenCharacters) {

@@ -21,7 +21,7 @@ struct Place {
     int row, column;
 };
 Place place_of(int day, int month, int year) {
-    const CalendarCell cell = calendar_cell(first_weekday(month, year), day);
+    const CalendarCell cell = calendar_cell(month, day, year);
     return {kRow + 6 + 2 * (cell.week - 1), kColumn + 2 + 4 * cell.weekday};
 }
 

@@ -165,4 +165,24 @@ TEST(CalendarCommand, FebruaryEndsByTheCenturyRule) {
     }
 }
 
+TEST(CalendarCommand, October1582GoesFromThe4thToThe15th) {
+    const Output r = run({"calendar", "--month", "1582-10"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_GE(lines.size(), 7u);
+    const std::vector<std::string> grid(lines.begin(), lines.begin() + 7);
+    const std::vector<std::string> expected = {
+        "       October 1582",
+        "Sun Mon Tue Wed Thu Fri Sat",
+        "     1   2   3   4  15  16",
+        "17  18  19  20  21  22  23",
+        "24  25  26  27  28  29  30",
+        "31",
+        "",
+    };
+    EXPECT_EQ(grid, expected);
+    // The full Moon (age 15) fell on the 14th, a day that never was.
+    EXPECT_EQ(lines.back(), "Phases: last quarter 21, new moon 29");
+}
+
 }  // namespace
