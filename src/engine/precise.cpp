@@ -15,7 +15,8 @@ PositionEngine position_engine = PositionEngine::kClassic;
 double precise_julian_day(const PersonRecord& record, float universal_hours) {
     // The true Julian day, Gregorian from October 1582: the classic sidereal
     // formula's own day count is off outside 1801-2099.
-    return julian_day(record.Month, record.Day, record.Year) + universal_hours / 24.0;
+    return julian_day(record.Month, record.Day, record.Year) +
+           engine_universal_hours(universal_hours) / 24.0;
 }
 
 #ifdef KELVORAN_HAVE_SWE
@@ -74,7 +75,7 @@ PreciseFrame precise_frame(const PersonRecord& record, float universal_hours) {
     swe_calc_ut(jd, SE_ECL_NUT, 0, nutation, error);
     PreciseFrame frame;
     const float greenwich = static_cast<float>(swe_sidtime(jd) * 15.0);
-    frame.ramc = float_modulo(greenwich - record.Longitude, 360.0f);
+    frame.ramc = float_modulo(greenwich - engine_longitude(record.Longitude), 360.0f);
     frame.sidereal_hours = frame.ramc / 15.0f;
     frame.obliquity = static_cast<float>(nutation[0]);
     return frame;
