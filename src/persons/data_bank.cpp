@@ -144,19 +144,22 @@ void show_count(long count, const std::string& bank_name) {
     put_text(4, 2, text);
 }
 
+// By value: a reference to a field of the packed record would be misaligned.
+std::uint32_t float_bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
 }  // namespace
 
 void encode_person_record(const PersonRecord& r, std::uint8_t (&bytes)[kBankRecordLength]) {
     std::memcpy(bytes, r.Name, 30);
     std::memcpy(bytes + 30, r.City, 30);
     std::memcpy(bytes + 60, r.State, 30);
-    put_u32(bytes + 90, std::bit_cast<std::uint32_t>(r.Latitude));
-    put_u32(bytes + 94, std::bit_cast<std::uint32_t>(r.Longitude));
-    put_u32(bytes + 98, std::bit_cast<std::uint32_t>(r.TimeZone));
+    put_u32(bytes + 90, float_bits(r.Latitude));
+    put_u32(bytes + 94, float_bits(r.Longitude));
+    put_u32(bytes + 98, float_bits(r.TimeZone));
     put_u16(bytes + 102, static_cast<std::uint16_t>(r.Month));
     put_u16(bytes + 104, static_cast<std::uint16_t>(r.Day));
     put_u16(bytes + 106, static_cast<std::uint16_t>(r.Year));
-    put_u32(bytes + 108, std::bit_cast<std::uint32_t>(r.Hour));
+    put_u32(bytes + 108, float_bits(r.Hour));
 }
 
 PersonRecord decode_person_record(const std::uint8_t (&bytes)[kBankRecordLength]) {

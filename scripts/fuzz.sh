@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UBSan) and
+# runs TARGET, or every target, for SECONDS each (default 10), starting from
+# tests/fuzz/corpus/TARGET. What a run adds to the corpus stays in
+# build-fuzz/corpus; a crash, hang or sanitizer report is kept in
+# build-fuzz/findings and fails the run. FUZZ_JOBS targets run at once (4).
+#   scripts/fuzz.sh [TARGET|all] [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+target=${1:-all}
+seconds=${2:-10}
+jobs=${FUZZ_JOBS:-4}
+build=$PWD/build-fuzz
+
+if [ "$target" = all ]; then
+  targets=$(ls tests/fuzz/corpus)
+else
+  [ -d "tests/fuzz/corpus/$target" ] || { echo "fuzz.sh: no target '$target' (tests/fuzz/corpus/)" >&2; exit 2; }
+  targets=$target
+fi
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKELVORAN_FUZZ=ON -DKELVORAN_TESTS=OFF >/dev/null
+programs=()
+for t in $targets; do programs+=("fuzz_$t"); done
+cmake --build "$build" -j"${BUILD_JOBS:-6}" --target "${programs[@]}" >"$build/fuzz-build.log" 2>&1 ||
+  { cat "$build/fuzz-build.log"; exit 1; }
+
+mkdir -p "$build/findings" "$build/logs"
+run_one() {
+  local t=$1 build=$2 seconds=$3
+  mkdir -p "$build/corpus/$t"
+  # Leaks are not looked for: the program keeps its state in globals for the run.
+  ASAN_OPTIONS=detect_leaks=0 "$build/fuzz_$t" -max_total_time="$seconds" -timeout=20 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/$t-" \
+    "$build/corpus/$t" "$PWD/tests/fuzz/corpus/$t" >"$build/logs/$t.log" 2>&1
+}
+export -f run_one
+status=0
+printf '%s\n' $targets | xargs -P "$jobs" -I{} bash -c 'run_one {} "$0" "$1"' "$build" "$seconds" || status=1
+
+failed=0
+for t in $targets; do
+  log=$build/logs/$t.log
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2 || true)
+  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2 || true)
+  if grep -q -E 'ERROR: (AddressSanitizer|libFuzzer)|runtime error:|SUMMARY: |kelvoran fuzz: broken' "$log" ||
+     [ -z "$runs" ]; then
+    echo "fuzz $t: FAILED after ${runs:-?} runs (log $log)"
+    grep -E 'ERROR:|runtime error:|broken:|Test unit written' "$log" | head -5
+    failed=$((failed + 1))
+  else
+    echo "fuzz $t: $runs runs, coverage $cov edges, $ft features, no finding"
+  fi
+done
+count=$(printf '%s\n' $targets | wc -l)
+echo "fuzz: $((count - failed)) passed, $failed failed"
+[ "$failed" -eq 0 ] && [ "$status" -eq 0 ]
