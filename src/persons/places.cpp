@@ -213,12 +213,16 @@ bool enter_coordinates(const std::string& title) {
     set_text_field(r.State, values[1]);
     // A number no float32 holds keeps the field's old value instead of
     // turning into infinity.
-    for (auto [text, field] : {std::pair{&values[2], &r.Latitude}, std::pair{&values[3], &r.Longitude},
-                               std::pair{&values[4], &r.TimeZone}}) {
+    // Taken and given back by value: the record's fields are unaligned.
+    auto typed_or_old = [](const std::string& text, float old) {
         float typed = 0;
-        if (form_float(*text, typed) && std::isfinite(dmm_to_decimal(typed)))
-            *field = dmm_to_decimal(typed);
-    }
+        if (form_float(text, typed) && std::isfinite(dmm_to_decimal(typed)))
+            return dmm_to_decimal(typed);
+        return old;
+    };
+    r.Latitude = typed_or_old(values[2], r.Latitude);
+    r.Longitude = typed_or_old(values[3], r.Longitude);
+    r.TimeZone = typed_or_old(values[4], r.TimeZone);
     fill_box(2, 379, 293, 463, kBlack);
     return true;
 }

@@ -202,8 +202,8 @@ TEST(CoordinatesPrefill, FollowsTheLatitude) {
     ActiveRecord.Latitude = 0;
     ActiveRecord.Longitude = -20;
     ASSERT_TRUE(finishes([] { enter_coordinates("Radix"); }));
-    EXPECT_EQ(ActiveRecord.Longitude, 0);
-    EXPECT_EQ(ActiveRecord.TimeZone, 0);
+    EXPECT_EQ(float{ActiveRecord.Longitude}, 0);
+    EXPECT_EQ(float{ActiveRecord.TimeZone}, 0);
 }
 
 struct KeyPickCase {

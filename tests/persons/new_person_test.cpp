@@ -116,9 +116,9 @@ TEST(NewPerson, ACityFromTheBankFillsThePlace) {
     EXPECT_EQ(field_text(ActiveRecord.City), "Paris");
     EXPECT_EQ(std::string(ActiveRecord.City, 30), std::string(paris.City, 30));
     EXPECT_EQ(std::string(ActiveRecord.State, 30), std::string(paris.State, 30));
-    EXPECT_EQ(ActiveRecord.Latitude, paris.Latitude);
-    EXPECT_EQ(ActiveRecord.Longitude, paris.Longitude);
-    EXPECT_EQ(ActiveRecord.TimeZone, paris.TimeZone);
+    EXPECT_EQ(float{ActiveRecord.Latitude}, float{paris.Latitude});
+    EXPECT_EQ(float{ActiveRecord.Longitude}, float{paris.Longitude});
+    EXPECT_EQ(float{ActiveRecord.TimeZone}, float{paris.TimeZone});
     EXPECT_EQ(field_text(ActiveRecord.Name), "Ada");
 }
 

@@ -81,8 +81,8 @@ TEST_F(Settings, AFreshDirectoryGetsTheBuiltInDefaults) {
     EXPECT_EQ(field_text(ActiveRecord.City), "Greenwich");
     EXPECT_EQ(field_text(ActiveRecord.State), "England");
     EXPECT_NEAR(ActiveRecord.Latitude, 51.483333f, 1e-4);
-    EXPECT_EQ(ActiveRecord.Longitude, 0.0f);
-    EXPECT_EQ(ActiveRecord.TimeZone, 0.0f);
+    EXPECT_EQ(float{ActiveRecord.Longitude}, 0.0f);
+    EXPECT_EQ(float{ActiveRecord.TimeZone}, 0.0f);
     EXPECT_EQ(ActiveRecord.Month, 1);
     EXPECT_EQ(ActiveRecord.Day, 1);
     EXPECT_EQ(ActiveRecord.Year, 2000);
@@ -210,7 +210,7 @@ TEST_F(Settings, RealValuesThatDoNotFitAFloatAreRefused) {
     };
     for (const Case& c : cases) {
         read_settings(std::string("Latitude = ") + c.text + "\r\n");
-        EXPECT_EQ(ActiveRecord.Latitude, c.expected) << '"' << c.text << '"';
+        EXPECT_EQ(float{ActiveRecord.Latitude}, c.expected) << '"' << c.text << '"';
         EXPECT_TRUE(std::isfinite(ActiveRecord.Latitude)) << c.text;
     }
 }

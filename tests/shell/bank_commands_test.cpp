@@ -56,7 +56,7 @@ TEST(SaveKey, SavesThePersonIntoANewBankAndDrawsTheChartAgain) {
     EXPECT_EQ(field_text(p.State), "England");
     EXPECT_FLOAT_EQ(p.Latitude, 51.5f);
     EXPECT_NEAR(p.Longitude, 7.0f / 60, 1e-6);
-    EXPECT_EQ(p.TimeZone, 0);
+    EXPECT_EQ(float{p.TimeZone}, 0);
     EXPECT_EQ(p.Month, 7);
     EXPECT_EQ(p.Day, 15);
     EXPECT_EQ(p.Year, 1990);

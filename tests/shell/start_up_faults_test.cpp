@@ -43,7 +43,7 @@ TEST_P(StartUpSettings, NoValueInTheFileLosesThePositions) {
     options.files["DEFAULT.DTA"] = GetParam().settings;
     const ScriptRun run = run_script("snap start\nEsc\ntext \"Y\"\n", options);
     EXPECT_EQ(run.status, 0) << run.messages;
-    EXPECT_EQ(ActiveRecord.TimeZone, GetParam().zone);
+    EXPECT_EQ(float{ActiveRecord.TimeZone}, GetParam().zone);
     EXPECT_EQ(ActiveRecord.Month, GetParam().month);
     EXPECT_EQ(ActiveRecord.Year, GetParam().year);
     EXPECT_TRUE(all_finite());
