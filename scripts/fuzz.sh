@@ -3,14 +3,16 @@
 # runs TARGET, or every target, for SECONDS each (default 10), starting from
 # tests/fuzz/corpus/TARGET. What a run adds to the corpus stays in
 # build-fuzz/corpus; a crash, hang or sanitizer report is kept in
-# build-fuzz/findings and fails the run. FUZZ_JOBS targets run at once (4).
+# build-fuzz/findings and fails the run. FUZZ_JOBS targets run at once (4);
+# FUZZ_RUNS, when set, ends a target after that many runs; FUZZ_BUILD is
+# the build directory (build-fuzz).
 #   scripts/fuzz.sh [TARGET|all] [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:-all}
 seconds=${2:-10}
 jobs=${FUZZ_JOBS:-4}
-build=$PWD/build-fuzz
+build=${FUZZ_BUILD:-$PWD/build-fuzz}
 
 if [ "$target" = all ]; then
   targets=$(ls tests/fuzz/corpus)
@@ -31,7 +33,7 @@ run_one() {
   local t=$1 build=$2 seconds=$3
   mkdir -p "$build/corpus/$t"
   # Leaks are not looked for: the program keeps its state in globals for the run.
-  ASAN_OPTIONS=detect_leaks=0 "$build/fuzz_$t" -max_total_time="$seconds" -timeout=20 \
+  ASAN_OPTIONS=detect_leaks=0 "$build/fuzz_$t" -max_total_time="$seconds" -timeout=20 ${FUZZ_RUNS:+-runs=$FUZZ_RUNS} \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/$t-" \
     "$build/corpus/$t" "$PWD/tests/fuzz/corpus/$t" >"$build/logs/$t.log" 2>&1
 }

@@ -157,15 +157,14 @@ void write_default_file(bool show) {
     // Written aside and renamed over the old file, so a failure at any point
     // leaves either the old file or the new one whole.
     const std::string target = resolve_file_name(settings_name);
-    const std::string temporary = target + ".new";
     File file;
-    if (!open_file(file, temporary, FileMode::Output)) return;
-    int code = file_write_text(file, text);
-    int close_code = file_close(file);
-    if (code == 0) code = close_code;
-    if (code == 0) code = file_rename(temporary, target);
+    int code = file_replace_open(file, target);
+    if (code == 0) {
+        code = file_write_text(file, text);
+        if (code == 0) code = file_replace_commit(file, target);
+        else file_replace_abandon(file);
+    }
     if (code != 0) {
-        file_delete(temporary);
         report_file_error(code);
         return;
     }

@@ -195,6 +195,21 @@ int error_code_from_errno(int err) {
     }
 }
 
+std::string file_error_reason(int code) {
+    struct Reason {
+        int code, err;
+    };
+    // The errno each code stands for, so the text is the system's own.
+    static const Reason reasons[] = {
+        {53, ENOENT}, {70, EACCES}, {61, ENOSPC}, {58, EEXIST}, {64, ENAMETOOLONG},
+        {52, EINVAL}, {76, ENOTDIR}, {57, EIO}, {74, EXDEV}, {68, ENODEV},
+        {7, ENOMEM}, {67, EMFILE}, {73, EOPNOTSUPP},
+    };
+    for (const Reason& r : reasons)
+        if (r.code == code) return std::strerror(r.err);
+    return "path/file access error (" + std::to_string(code) + ")";
+}
+
 std::string resolve_file_name(const std::string& name) {
     if (name.empty()) return name;
     struct stat st;

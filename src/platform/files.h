@@ -60,6 +60,8 @@ void choose_data_directory(const char* argv0);
 
 // Maps an errno value to an error code of the table.
 int error_code_from_errno(int err);
+// The system's text for an error code, for messages on stderr.
+std::string file_error_reason(int code);
 
 // Test seam: the next `count` writes fail with `error_code` (0 clears).
 void file_inject_write_failure(int error_code, int count = 1);

@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/backends.h"
+#include "platform/files.h"
 
 bool write_png(const std::string& path, const Plane& picture, std::string& error) {
     // A palette image keeps the colour numbers exact: two colours that look
@@ -20,11 +22,6 @@ bool write_png(const std::string& path, const Plane& picture, std::string& error
         for (int c = 0; c < 3; ++c) colormap[i * 3 + c] = dac_to_8bit(picture.dac[i][c]);
     }
 
-    std::FILE* fp = std::fopen(path.c_str(), "wb");
-    if (!fp) {
-        error = std::strerror(errno);
-        return false;
-    }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -32,19 +29,26 @@ bool write_png(const std::string& path, const Plane& picture, std::string& error
     image.height = kScreenHeight;
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = sixteen ? 16 : 256;
-    bool ok = png_image_write_to_stdio(&image, fp, 0, picture.pixels, kScreenWidth, colormap) != 0;
+    // Made in memory, then written aside and renamed over an older picture
+    // of the same name, so a failing disk leaves that one whole.
+    png_alloc_size_t size = 0;
+    bool ok = png_image_write_get_memory_size(image, size, 0, picture.pixels, kScreenWidth,
+                                              colormap) != 0;
+    std::vector<std::uint8_t> bytes(ok ? size : 0);
+    if (ok) ok = png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.pixels,
+                                           kScreenWidth, colormap) != 0;
     if (!ok) error = image.message;
     png_image_free(&image);
-    if (std::fflush(fp) != 0 && ok) {
-        error = std::strerror(errno);
-        ok = false;
+    if (!ok) return false;
+    File file;
+    int code = file_replace_open(file, path);
+    if (code == 0) {
+        code = file_write_at(file, 0, bytes.data(), size);
+        if (code == 0) code = file_replace_commit(file, path);
+        else file_replace_abandon(file);
     }
-    if (std::fclose(fp) != 0 && ok) {
-        error = std::strerror(errno);
-        ok = false;
-    }
-    if (!ok) std::remove(path.c_str());  // no half-written picture left behind
-    return ok;
+    if (code != 0) error = file_error_reason(code);
+    return code == 0;
 }
 
 bool write_plane_png(const std::string& path, std::string& error) {

@@ -103,7 +103,10 @@ std::string error_text(int code) {
     return ", hit any key";
 }
 
+int last_reported_file_error = 0;
+
 void report_file_error(int code) {
+    last_reported_file_error = code;
     show_message(error_text(code), 0, 4);
 }
 

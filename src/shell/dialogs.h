@@ -12,6 +12,8 @@
 std::string error_text(int code);
 // Shows error_text(code) in a message box and waits for a key or click.
 void report_file_error(int code);
+// The code of the last report_file_error, 0 before any (tests observe it).
+extern int last_reported_file_error;
 // Opens a file; on failure reports the error once and returns false.
 bool open_file(File& file, const std::string& name, FileMode mode, int record_length = 0);
 
