@@ -12,7 +12,7 @@
 #include "engine/exchange.h"
 #include "engine/position_set.h"
 #include "persons/bank_browser.h"
-#include "persons/entry_screen.h"
+#include "persons/entry.h"
 #include "persons/frames.h"
 #include "screen/format.h"
 #include "screen/keys.h"
