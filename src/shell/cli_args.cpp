@@ -79,6 +79,13 @@ bool choose_engine(const std::string& name, std::string& problem) {
     return true;
 }
 
+void warn_incomplete_precise(std::ostream& err, const std::string& command) {
+    if (position_engine != PositionEngine::kPrecise || precise_positions_complete) return;
+    err << "kelvoran " << command
+        << ": warning: the Swiss Ephemeris has no positions for some bodies on this date; "
+           "those are the classic theory's\n";
+}
+
 void warn_classic_years(std::ostream& err, const std::string& command, int first_year,
                         int last_year) {
     if (position_engine != PositionEngine::kClassic) return;

@@ -39,6 +39,9 @@ inline constexpr int kClassicLastYear = 2100;
 // outside those; the output itself is not changed.
 void warn_classic_years(std::ostream& err, const std::string& command, int first_year,
                         int last_year);
+// One warning line on err when the last precise computation had to keep
+// classic values for some bodies.
+void warn_incomplete_precise(std::ostream& err, const std::string& command);
 const std::string& required(const OptionValues& values, const std::string& name);
 bool all_digits(const std::string& s);
 // YYYY-MM-DD, a real day of the calendar in use.
