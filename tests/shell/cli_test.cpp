@@ -1,5 +1,6 @@
 // The command line: charts and ephemerides as text, CSV and JSON, and its errors.
 #include "shell/cli.h"
+#include "shell/cli_run.h"
 
 #include <gtest/gtest.h>
 
@@ -42,23 +43,8 @@ using CommandLineChart = KeepsEngineState;
 using CommandLine = KeepsEngineState;
 using CommandLineEphemeris = KeepsEngineState;
 
-struct CliRun {
-    int status = 0;
-    std::string out, err;
-};
-
 CliRun run(std::vector<std::string> args, std::ostream* out_stream = nullptr) {
-    args.insert(args.begin(), "kelvoran");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::ostringstream out, err;
-    CliRun r;
-    r.status = run_command_line(static_cast<int>(args.size()), argv.data(),
-                                out_stream ? *out_stream : out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+    return run_cli(std::move(args), out_stream);
 }
 
 const std::vector<std::string> kGreenwich2000 = {"chart", "--date", "2000-01-01", "--time",
