@@ -1,8 +1,6 @@
 // The settings file DEFAULT.DTA.
 #include "persons/settings.h"
 
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -35,75 +33,6 @@ std::string upper_case(std::string text) {
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return text;
-}
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// "nan", "inf" or "infinity" (any case, with a sign): a value meant as a
-// number that no setting can hold, so the setting keeps what it had.
-bool names_non_finite(const std::string& text) {
-    std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
-    std::string word;
-    while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])))
-        word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(text[i++]))));
-    return word == "nan" || word == "inf" || word == "infinity";
-}
-
-// The number at the start of the text, read like a decimal literal: a sign,
-// digits with at most one point, and an optional exponent. Text that starts
-// with no number reads 0. False only when the number is too large even for a
-// double.
-bool leading_number(const std::string& text, double& value) {
-    if (names_non_finite(text)) return false;
-    std::string literal;
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        if (text[i] == '-') literal.push_back('-');
-        ++i;
-    }
-    bool digits = false;
-    while (i < text.size() && is_digit(text[i])) {
-        literal.push_back(text[i++]);
-        digits = true;
-    }
-    if (i < text.size() && text[i] == '.') {
-        literal.push_back(text[i++]);
-        while (i < text.size() && is_digit(text[i])) {
-            literal.push_back(text[i++]);
-            digits = true;
-        }
-    }
-    if (!digits) {
-        value = 0;
-        return true;
-    }
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
-        std::size_t j = i + 1;
-        std::string exponent = "e";
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent.push_back(text[j++]);
-        if (j < text.size() && is_digit(text[j])) {
-            while (j < text.size() && is_digit(text[j])) exponent.push_back(text[j++]);
-            literal += exponent;
-        }
-    }
-    if (literal.front() == '.' ||
-        (literal.front() == '-' && literal.size() > 1 && literal[1] == '.'))
-        literal.insert(literal.front() == '-' ? 1 : 0, "0");
-    double parsed = 0;
-    auto [end, error] = std::from_chars(literal.data(), literal.data() + literal.size(), parsed);
-    (void)end;
-    if (error == std::errc::result_out_of_range) {
-        // Too small rounds to zero; too large fits no field.
-        bool tiny = literal.find("e-") != std::string::npos;
-        if (!tiny) return false;
-        parsed = 0;
-    } else if (error != std::errc()) {
-        parsed = 0;
-    }
-    value = parsed;
-    return true;
 }
 
 // A float32 setting: values beyond float32 keep the old one.

@@ -5,9 +5,11 @@
 #include "charts/wheel.h"
 #include "engine/exchange.h"
 #include "persons/frames.h"
+#include "persons/options.h"
 #include "persons/settings.h"
 #include "screen/format.h"
 #include "screen/text.h"
+#include "shell/derived_charts.h"
 #include "shell/dialogs.h"
 #include "shell/program.h"
 #include "tables/ephemeris.h"
@@ -68,18 +70,18 @@ const Command commands[] = {
     {49, radix_chart_european},    // 1
     {50, radix_chart_western},     // 2
     {51, nullptr},                 // 3: alto-azimuth chart
-    {52, nullptr},                 // 4, 5, 6: solar-return chart styles
-    {53, nullptr},
+    {52, [] { solar_return_chart(1); }},  // 4, 5, 6: solar-return chart styles
+    {53, [] { solar_return_chart(2); }},
     {54, nullptr},
-    {55, nullptr},                 // 7, 8, 9: transit chart styles
-    {56, nullptr},
+    {55, [] { transit_chart(1); }},  // 7, 8, 9: transit chart styles
+    {56, [] { transit_chart(2); }},
     {57, nullptr},
     {65, show_aspectarium},        // A
     {66, nullptr},                 // B, Ctrl+B: biorhythm
     {2, nullptr},
     {67, nullptr},                 // C, Ctrl+C: compatibility
     {3, nullptr},
-    {68, nullptr},                 // D: primary directions
+    {68, directed_chart},          // D: primary directions
     {69, nullptr},                 // E: dominant elements
     {70, nullptr},                 // F: fortune index
     {71, nullptr},                 // G: save the screen
@@ -94,8 +96,8 @@ const Command commands[] = {
     {78, nullptr},                 // N: new birth data
     {79, nullptr},                 // O, Ctrl+O: Arabian parts
     {15, nullptr},
-    {80, nullptr},                 // P: progressed chart
-    {81, nullptr},                 // Q: aspect orbs
+    {80, progressed_chart},        // P: progressed chart
+    {81, set_aspect_orbs},         // Q: aspect orbs
     {82, nullptr},                 // R: solar-return option
     {83, nullptr},                 // S: save into a data bank
     {19, write_settings},          // Ctrl+S: write DEFAULT.DTA

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "charts/wheel.h"
 #include "engine/exchange.h"
 #include "persons/frames.h"
 #include "persons/settings.h"
@@ -85,6 +86,7 @@ void start_up() {
     direction_age = 0;
     last_dispatched_code = 0;
     chart_kind = "Radix";
+    TwoRingFlag = 0;
     clear_slots();
 
     clear_screen();
