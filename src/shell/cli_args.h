@@ -24,9 +24,11 @@ struct CivilDate {
 // The options of one command: name -> value ("" for flags).
 using OptionValues = std::map<std::string, std::string>;
 
-// Reads argv[2..] as "--name value", "--name=value" or "--flag".
+// Reads argv[2..] as "--name value", "--name=value" or "--flag"; an option
+// of with_two_values takes the next two arguments, kept as "first second".
 OptionValues parse_options(int argc, char** argv, const std::vector<std::string>& with_value,
-                           const std::vector<std::string>& flags);
+                           const std::vector<std::string>& flags,
+                           const std::vector<std::string>& with_two_values = {});
 const std::string& required(const OptionValues& values, const std::string& name);
 bool all_digits(const std::string& s);
 // YYYY-MM-DD, a real day of the calendar in use.
@@ -41,6 +43,17 @@ float parse_in_range(const std::string& option, const std::string& text, const s
 // The options that give a chart's moment and place, and the record they make.
 extern const std::vector<std::string> kChartMomentOptions;  // --date --time --zone --lat --lon --name
 PersonRecord chart_record_from_options(const OptionValues& o);
+
+// The options that name a derived chart instead of the radix:
+//   --solar-return YEAR, --progressed AGE, --directed AGE, and the place of a
+//   return or transit --at-lat D.MM --at-lon D.MM --at-zone H.MM (default the birth place);
+// and the one taking two values: --transit YYYY-MM-DD H.MM.
+extern const std::vector<std::string> kDerivedChartOptions;
+extern const std::vector<std::string> kDerivedChartTwoValueOptions;
+// The natal chart of the moment options into ActiveRecord and ActivePositions
+// and, when the options name a derived chart, that chart into its slot, by
+// the routines the screens use; chart_kind names the chart. Throws UsageError.
+void compute_chart_from_options(const OptionValues& o);
 
 // The shortest text that reads back as the same float (or double).
 template <typename Number>

@@ -6,9 +6,11 @@
 
 #include "charts/derived.h"
 #include "charts/wheel.h"
+#include "engine/calendar.h"
 #include "engine/derived.h"
 #include "engine/exchange.h"
 #include "engine/position_set.h"
+#include "persons/record.h"
 #include "screen/format.h"
 #include "shell/dialogs.h"
 #include "shell/program.h"
@@ -62,4 +64,21 @@ void directed_chart() {
     direction_age = static_cast<std::int16_t>(age);
     compute_directed_chart(age);
     draw_directed_chart(age);
+}
+
+void moon_phase_transit_chart(double julian_day, float universal_hour) {
+    swap_chart_kind_data();
+    PersonRecord place = ActiveRecord;
+    swap_chart_kind_data();
+    TransitRecord = ActiveRecord;
+    TransitPositions = ActivePositions;
+    ActiveRecord = place;
+    PersonRecord& r = ActiveRecord;
+    calendar_date(julian_day, r.Month, r.Day, r.Year);
+    r.Hour = universal_hour - r.TimeZone;
+    normalise_date_hour(r.Month, r.Day, r.Year, r.Hour);
+    compute_chart_positions();
+    chart_kind = "Transit";
+    swap_transit_data();
+    transit_chart(1);
 }

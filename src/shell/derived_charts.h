@@ -1,5 +1,5 @@
 // The commands of the derived charts: the chart keys 4 to 9, the progressed
-// chart P and the primary directions D.
+// chart P, the primary directions D and the transit of a moon phase.
 #pragma once
 
 #include <string>
@@ -12,6 +12,11 @@ void transit_chart(int style);
 // P and D: ask the age, compute, draw; Esc or an age of 0 changes nothing.
 void progressed_chart();
 void directed_chart();
+
+// The comparative transit chart of a moment picked in the moon-phase list:
+// julian_day of 0h gives the date, universal_hour the time; the place is
+// that of the chart on screen. No listing or key wait comes first.
+void moon_phase_transit_chart(double julian_day, float universal_hour);
 
 // The age typed in answer to the question: false for Esc, for a value of 0
 // (a text that is no number reads 0) and for one beyond +-9999 years.

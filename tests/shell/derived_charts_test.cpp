@@ -99,6 +99,66 @@ TEST(AgeQuestion, EscZeroAndNonNumbersGiveNoAge) {
     }
 }
 
+// ---- the transit of a picked moon phase -----------------------------------------
+
+TEST(MoonPhaseTransit, TheMomentInThePlaceOfTheChartOnScreenAgainstTheNatalChart) {
+    struct Case {
+        const char* kind_on_screen;
+        double julian_day;   // of 0h
+        float universal;
+        int month, day, year;
+        float local;
+    };
+    const std::vector<Case> cases = {
+        {"Radix", 2451549.5, 18.25f, 1, 6, 2000, 21.25f},         // 3 hours east of Greenwich
+        {"Radix", 2451549.5, 1.5f, 1, 6, 2000, 4.5f},
+        {"Solar Return", 2451549.5, 0.5f, 1, 5, 2000, 21.5f},     // 3 hours west: the day before
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind_on_screen << " " << c.universal);
+        start_script("");
+        PersonRecord natal = BlankRecord;
+        set_text_field(natal.Name, "Ida");
+        natal.Month = 3;
+        natal.Day = 9;
+        natal.Year = 1961;
+        natal.Hour = 6;
+        natal.TimeZone = -3;
+        natal.Latitude = 55.75f;
+        natal.Longitude = -37.6f;
+        ActiveRecord = natal;
+        compute_chart_positions();
+        const PositionSet natal_set = ActivePositions;
+        // A solar return elsewhere, three hours west.
+        SolarReturnRecord = natal;
+        SolarReturnRecord.TimeZone = 3;
+        SolarReturnRecord.Latitude = -22.9f;
+        SolarReturnRecord.Longitude = 43.2f;
+        SolarReturnPositions = natal_set;
+        chart_kind = c.kind_on_screen;
+        const PersonRecord place = chart_kind == "Radix" ? natal : SolarReturnRecord;
+
+        ASSERT_TRUE(finishes([&] { moon_phase_transit_chart(c.julian_day, c.universal); }));
+        EXPECT_EQ(chart_kind, "Transit");
+        EXPECT_EQ(TwoRingFlag, 1);
+        EXPECT_EQ(std::memcmp(&ActiveRecord, &natal, sizeof natal), 0);
+        EXPECT_EQ(std::memcmp(&ActivePositions, &natal_set, sizeof natal_set), 0);
+        const PersonRecord& t = TransitRecord;
+        EXPECT_EQ(t.Month, c.month);
+        EXPECT_EQ(t.Day, c.day);
+        EXPECT_EQ(t.Year, c.year);
+        EXPECT_FLOAT_EQ(t.Hour, c.local);
+        EXPECT_EQ(t.Latitude, place.Latitude);
+        EXPECT_EQ(t.Longitude, place.Longitude);
+        EXPECT_EQ(t.TimeZone, place.TimeZone);
+        // The transit set is the sky of that moment.
+        const PositionSet transit = TransitPositions;
+        ActiveRecord = t;
+        compute_chart_positions();
+        EXPECT_EQ(std::memcmp(&ActivePositions, &transit, sizeof transit), 0);
+    }
+}
+
 // ---- P and D through the whole program ------------------------------------
 
 // One key an item, so that each snap sees the screen waiting for the next.
