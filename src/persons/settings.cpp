@@ -35,22 +35,30 @@ std::string upper_case(std::string text) {
     return text;
 }
 
-// A float32 setting: values beyond float32 keep the old one.
-void store_float(const std::string& text, float& target) {
+// A float32 setting: values beyond float32 keep the old one. The record's
+// fields are packed, so they are passed and assigned by value, never bound.
+float float_setting(const std::string& text, float old) {
     double value;
-    if (!leading_number(text, value)) return;
-    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) return;
-    target = static_cast<float>(value);
+    if (!leading_number(text, value)) return old;
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) return old;
+    return static_cast<float>(value);
 }
 
 // An int16 setting, rounded to the nearest, halves to even; values that do
 // not fit keep the old one instead of wrapping.
-void store_int16(const std::string& text, std::int16_t& target) {
+std::int16_t int16_setting(const std::string& text, std::int16_t old) {
     double value;
-    if (!leading_number(text, value)) return;
+    if (!leading_number(text, value)) return old;
     double rounded = std::nearbyint(value);
-    if (!(rounded >= -32768.0 && rounded <= 32767.0)) return;
-    target = static_cast<std::int16_t>(rounded);
+    if (!(rounded >= -32768.0 && rounded <= 32767.0)) return old;
+    return static_cast<std::int16_t>(rounded);
+}
+
+// A zone of more than a day either way is no zone: with it every position
+// would be lost, so the zone keeps what it had (the built-in 0).
+float zone_setting(const std::string& text, float old) {
+    const float zone = float_setting(text, old);
+    return std::fabs(dmm_to_decimal(zone)) <= 24.0f ? zone : old;
 }
 
 void apply_setting(const std::string& key, const std::string& value) {
@@ -62,25 +70,25 @@ void apply_setting(const std::string& key, const std::string& value) {
     else if (key == "STATE")
         set_text_field(r.State, value);
     else if (key == "LATITUDE")
-        store_float(value, r.Latitude);
+        r.Latitude = float_setting(value, r.Latitude);
     else if (key == "LONGITUDE")
-        store_float(value, r.Longitude);
+        r.Longitude = float_setting(value, r.Longitude);
     else if (key == "TIME ZONE")
-        store_float(value, r.TimeZone);
+        r.TimeZone = zone_setting(value, r.TimeZone);
     else if (key == "MONTH")
-        store_int16(value, r.Month);
+        r.Month = int16_setting(value, r.Month);
     else if (key == "DAY")
-        store_int16(value, r.Day);
+        r.Day = int16_setting(value, r.Day);
     else if (key == "YEAR")
-        store_int16(value, r.Year);
+        r.Year = int16_setting(value, r.Year);
     else if (key == "HOUR")
-        store_float(value, r.Hour);
+        r.Hour = float_setting(value, r.Hour);
     else if (key == "RADIX_ASPECTS_ORBIT")
-        store_int16(value, RadixAspectsOrbit);
+        RadixAspectsOrbit = int16_setting(value, RadixAspectsOrbit);
     else if (key == "DIRECTION_ASPECTS_ORBIT")
-        store_int16(value, DirectionAspectsOrbit);
+        DirectionAspectsOrbit = int16_setting(value, DirectionAspectsOrbit);
     else if (key == "PROGRESS_ASPECTS_ORBIT")
-        store_int16(value, ProgressAspectsOrbit);
+        ProgressAspectsOrbit = int16_setting(value, ProgressAspectsOrbit);
 }
 
 void set_builtin_defaults() {
@@ -194,7 +202,10 @@ void load_defaults() {
         leading_number(deg_min_text(r.Latitude), latitude);
         r.Latitude = static_cast<float>(latitude);
     }
-    if (r.Month == 0 || r.Day == 0 || r.Year == 0) {
+    // A date or hour that is no moment counts as none: the present moment.
+    const float hour = dmm_to_decimal(r.Hour);
+    const bool moment = is_valid_date(r.Month, r.Day, r.Year) && hour >= 0.0f && hour < 24.0f;
+    if (r.Month == 0 || r.Day == 0 || r.Year == 0 || !moment) {
         ClockReading now = platform_clock();
         r.Hour = static_cast<float>(now.hour) + static_cast<float>(now.minute) / 100.0f;
         r.Month = static_cast<std::int16_t>(now.month);

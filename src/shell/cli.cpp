@@ -23,6 +23,7 @@ const CliCommand kCommands[] = {
     {"chart", run_chart,
      "  kelvoran chart --date YYYY-MM-DD --time H.MM --zone H.MM --lat D.MM --lon D.MM\n"
      "           [--name TEXT] [--json]\n"
+     "  kelvoran chart --date YYYY-MM-DD --time H.MM --city NAME[,STATE] [--zone H.MM] ...\n"
      "           [--solar-return YEAR | --transit YYYY-MM-DD H.MM]\n"
      "           [--at-lat D.MM --at-lon D.MM --at-zone H.MM]\n"
      "           [--progressed AGE | --directed AGE]\n"},
@@ -34,9 +35,10 @@ const CliCommand kCommands[] = {
 std::string usage_text() {
     std::string text =
         "Usage:\n"
-        "  kelvoran [--scale N]                 the workstation in a window (default scale 2)\n"
-        "  kelvoran --headless --script FILE [--workdir DIR] [--clock YYYY-MM-DDTHH:MM:SS]\n"
-        "           [--snapshot-dir DIR] [--no-mouse]\n";
+        "  kelvoran [--scale N] [--user-dir]    the workstation in a window (default scale 2)\n"
+        "  kelvoran --headless --script FILE [--workdir DIR | --user-dir]\n"
+        "           [--clock YYYY-MM-DDTHH:MM:SS] [--snapshot-dir DIR] [--no-mouse]\n"
+        "  (--user-dir works in $XDG_DATA_HOME/kelvoran, by default ~/.local/share/kelvoran)\n";
     for (const CliCommand& command : kCommands) text += command.usage;
     text +=
         "  kelvoran --help | --version\n"
@@ -64,6 +66,13 @@ int run_command_line(int argc, char** argv, std::ostream& out, std::ostream& err
     }
     for (const CliCommand& command : kCommands) {
         if (name != command.name) continue;
+        for (int i = 2; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg == "--help" || arg == "-h") {
+                out << "Usage:\n" << command.usage;
+                return 0;
+            }
+        }
         try {
             return command.run(argc, argv, out, err);
         } catch (const UsageError& e) {

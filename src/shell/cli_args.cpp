@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,10 @@
 #include "engine/exchange.h"
 #include "engine/position_set.h"
 #include "engine/zodiac.h"
+#include "persons/city_zones.h"
 #include "persons/frames.h"
+#include "platform/files.h"
+#include "platform/timezones.h"
 #include "platform/cp437.h"
 #include "screen/format.h"
 
@@ -209,33 +213,140 @@ std::string hours_text(float hours) {
     return format_deg_min(hours, ":");
 }
 
-const std::vector<std::string> kChartMomentOptions = {"--date", "--time", "--zone",
-                                                      "--lat",  "--lon",  "--name"};
+const std::vector<std::string> kChartMomentOptions = {"--date", "--time", "--zone", "--lat",
+                                                      "--lon",  "--name", "--city"};
+
+CityZoneNote city_zone_note;
+
+namespace {
+
+constexpr int kCityRecordLength = 72;
+
+struct BankCity {
+    std::string city, state;  // code page 437, trimmed
+    float latitude = 0, longitude = 0, zone = 0;
+};
+
+std::string upper_ascii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return s;
+}
+
+std::string trim_spaces(const std::string& s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// The cities of the bank named NAME whose state starts with STATE.
+std::vector<BankCity> cities_named(const std::string& option, const std::string& text) {
+    std::string wanted;
+    if (!utf8_to_cp437(text, wanted))
+        throw UsageError{option + ": '" + text + "' has characters the program cannot show"};
+    const std::size_t comma = wanted.find(',');
+    const std::string name = upper_ascii(trim_spaces(wanted.substr(0, comma)));
+    const std::string state =
+        comma == std::string::npos ? "" : upper_ascii(trim_spaces(wanted.substr(comma + 1)));
+    if (name.empty()) throw UsageError{option + ": '" + text + "' names no city"};
+    File bank;
+    if (file_open(bank, "World.Fil", FileMode::ReadOnly, kCityRecordLength) != 0)
+        throw UsageError{option + ": the city bank World.Fil cannot be read"};
+    std::vector<BankCity> found;
+    unsigned char bytes[kCityRecordLength];
+    const long whole = file_length(bank) / kCityRecordLength;
+    for (long r = 1; r <= whole && file_read_record(bank, r, bytes); ++r) {
+        BankCity c;
+        c.city = trim_spaces(std::string(reinterpret_cast<char*>(bytes), 30));
+        c.state = trim_spaces(std::string(reinterpret_cast<char*>(bytes) + 30, 30));
+        if (upper_ascii(c.city) != name || upper_ascii(c.state).compare(0, state.size(), state) != 0)
+            continue;
+        std::memcpy(&c.latitude, bytes + 60, 4);
+        std::memcpy(&c.longitude, bytes + 64, 4);
+        std::memcpy(&c.zone, bytes + 68, 4);
+        if (std::isfinite(c.latitude) && std::isfinite(c.longitude) && std::isfinite(c.zone))
+            found.push_back(c);
+    }
+    file_close(bank);
+    if (found.empty()) throw UsageError{option + ": no city '" + text + "' in the city bank"};
+    if (found.size() > 1) {
+        std::string list = option + ": '" + text + "' names " + std::to_string(found.size()) +
+                           " cities; add the state after a comma:";
+        for (const BankCity& c : found) list += "\n  " + cp437_to_utf8(c.city + "," + c.state);
+        throw UsageError{list};
+    }
+    return found;
+}
+
+}  // namespace
 
 PersonRecord chart_record_from_options(const OptionValues& o) {
     const CivilDate date = parse_date("--date", required(o, "--date"));
     const float hour =
         parse_in_range("--time", required(o, "--time"), "", 0, 24, false, "0.00 to 23.59");
-    const float zone =
-        parse_in_range("--zone", required(o, "--zone"), "", -14, 14, true, "-14.00 to 14.00");
-    const float latitude =
-        parse_in_range("--lat", required(o, "--lat"), "NS", -90, 90, true, "90S00 to 90N00");
-    const float longitude =
-        parse_in_range("--lon", required(o, "--lon"), "WE", -180, 180, true, "180E00 to 180W00");
     std::string name;
     if (const auto it = o.find("--name"); it != o.end() && !utf8_to_cp437(it->second, name))
         throw UsageError{"--name: '" + it->second + "' has characters the program cannot show"};
 
     PersonRecord record = BlankRecord;
     set_text_field(record.Name, name);
-    record.Latitude = latitude;
-    record.Longitude = longitude;
-    record.TimeZone = zone;
     record.Month = static_cast<std::int16_t>(date.month);
     record.Day = static_cast<std::int16_t>(date.day);
     record.Year = static_cast<std::int16_t>(date.year);
     record.Hour = hour;
+    city_zone_note = {};
+    const auto zone_option = o.find("--zone");
+    if (zone_option != o.end())
+        record.TimeZone = parse_in_range("--zone", zone_option->second, "", -14, 14, true,
+                                         "-14.00 to 14.00");
+
+    const auto city_option = o.find("--city");
+    if (city_option == o.end()) {
+        record.TimeZone =
+            parse_in_range("--zone", required(o, "--zone"), "", -14, 14, true, "-14.00 to 14.00");
+        record.Latitude =
+            parse_in_range("--lat", required(o, "--lat"), "NS", -90, 90, true, "90S00 to 90N00");
+        record.Longitude = parse_in_range("--lon", required(o, "--lon"), "WE", -180, 180, true,
+                                          "180E00 to 180W00");
+        return record;
+    }
+    for (const char* place : {"--lat", "--lon"})
+        if (o.count(place)) throw UsageError{std::string(place) + " and --city exclude each other"};
+    const BankCity city = cities_named("--city", city_option->second).front();
+    set_text_field(record.City, city.city);
+    set_text_field(record.State, city.state);
+    record.Latitude = city.latitude;
+    record.Longitude = city.longitude;
+    city_zone_note.from_city = true;
+    city_zone_note.tz_name = city_zone_name(city.city, city.state);
+    city_zone_note.zone_given = zone_option != o.end();
+    if (city_zone_note.zone_given) return record;
+    record.TimeZone = city.zone;
+    const ZoneOffset z = zone_offset_at(city_zone_note.tz_name, date.year, date.month, date.day, hour);
+    if (z.kind == LocalTime::Skipped || z.kind == LocalTime::Repeated) {
+        const bool skipped = z.kind == LocalTime::Skipped;
+        throw UsageError{"--time: " + required(o, "--time") + " on " + required(o, "--date") +
+                         (skipped ? " does not exist in " : " happened twice in ") +
+                         city_zone_note.tz_name +
+                         (skipped ? " (the clocks went forward)" : " (the clocks went back)") +
+                         "; give --zone"};
+    }
+    if (z.kind == LocalTime::Unique) {
+        record.TimeZone = z.hours_west;
+        city_zone_note.tz_used = true;
+        city_zone_note.summer_time = z.summer_time;
+    }
     return record;
+}
+
+std::string city_zone_text(const PersonRecord& record) {
+    std::string text = "city " + cp437_to_utf8(field_text(record.City)) + ", " +
+                       cp437_to_utf8(field_text(record.State));
+    const CityZoneNote& n = city_zone_note;
+    if (n.zone_given) return text + "; zone as given";
+    if (n.tz_name.empty()) return text + "; zone of the city bank";
+    if (!n.tz_used) return text + "; zone of the city bank (" + n.tz_name + " has no record of that date)";
+    return text + "; zone " + n.tz_name + (n.summer_time ? ", summer time" : ", standard time");
 }
 
 const std::vector<std::string> kDerivedChartOptions = {
@@ -258,8 +369,13 @@ int whole_number(const std::string& option, const std::string& text, int low, in
     return static_cast<int>(signed_value);
 }
 
-// The place of a return or transit: the birth place unless --at-* say otherwise.
+// The place of a return or transit: the birth place unless --at-* say
+// otherwise; coordinates of their own are no longer the birth city.
 void place_from_options(const OptionValues& o, PersonRecord& r) {
+    if (o.count("--at-lat") || o.count("--at-lon")) {
+        set_text_field(r.City, "");
+        set_text_field(r.State, "");
+    }
     if (const auto it = o.find("--at-lat"); it != o.end())
         r.Latitude = parse_in_range("--at-lat", it->second, "NS", -90, 90, true, "90S00 to 90N00");
     if (const auto it = o.find("--at-lon"); it != o.end())
@@ -299,6 +415,20 @@ void compute_chart_from_options(const OptionValues& o) {
         moment.Year = static_cast<std::int16_t>(date.year);
         moment.Hour =
             parse_in_range(named, both.substr(space + 1), "", 0, 24, false, "0.00 to 23.59");
+        // At the birth city the clock of the transit's own date holds (summer time or not).
+        if (city_zone_note.tz_used && !field_text(moment.City).empty() && !o.count("--at-zone")) {
+            const ZoneOffset z = zone_offset_at(city_zone_note.tz_name, date.year, date.month,
+                                                date.day, moment.Hour);
+            if (z.kind == LocalTime::Skipped || z.kind == LocalTime::Repeated)
+                throw UsageError{named + ": " + both + (z.kind == LocalTime::Skipped
+                                                            ? " does not exist in "
+                                                            : " happened twice in ") +
+                                 city_zone_note.tz_name + "; give --at-zone"};
+            if (z.kind == LocalTime::Unique) {
+                moment.TimeZone = z.hours_west;
+                city_zone_note.summer_time = z.summer_time;
+            }
+        }
     } else if (!named.empty()) {
         number = whole_number(named, o.at(named), -9999, 9999, "a whole number of years");
     }

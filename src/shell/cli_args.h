@@ -40,8 +40,10 @@ float parse_dmm(const std::string& option, const std::string& text, const std::s
 float parse_in_range(const std::string& option, const std::string& text, const std::string& letters,
                      float low, float high, bool high_included, const char* range_text);
 
-// The options that give a chart's moment and place, and the record they make.
-extern const std::vector<std::string> kChartMomentOptions;  // --date --time --zone --lat --lon --name
+// The options that give a chart's moment and place, and the record they make:
+// --date --time --name, and --lat --lon --zone or --city NAME[,STATE] (the
+// city bank's place, with the zone tzdata had in force then; --zone wins).
+extern const std::vector<std::string> kChartMomentOptions;
 PersonRecord chart_record_from_options(const OptionValues& o);
 
 // The options that name a derived chart instead of the radix:
@@ -54,6 +56,19 @@ extern const std::vector<std::string> kDerivedChartTwoValueOptions;
 // and, when the options name a derived chart, that chart into its slot, by
 // the routines the screens use; chart_kind names the chart. Throws UsageError.
 void compute_chart_from_options(const OptionValues& o);
+
+// How the last chart_record_from_options found its zone from --city.
+struct CityZoneNote {
+    bool from_city = false;
+    std::string tz_name;       // "" when the city has none
+    bool zone_given = false;   // --zone was given and wins
+    bool tz_used = false;      // the zone is tzdata's (not the bank's or --zone)
+    bool summer_time = false;
+};
+extern CityZoneNote city_zone_note;
+// "City Paris, Ile-de-France, France; zone Europe/Paris, summer time" or the
+// like, for a record made from --city.
+std::string city_zone_text(const PersonRecord& record);
 
 // The shortest text that reads back as the same float (or double).
 template <typename Number>

@@ -61,8 +61,16 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
             << "  \"time\": " << json_string(dmm_text(hour)) << ",\n"
             << "  \"zone\": " << json_string(dmm_text(zone)) << ",\n"
             << "  \"latitude\": " << json_string(dmm_text(latitude)) << ",\n"
-            << "  \"longitude\": " << json_string(dmm_text(longitude)) << ",\n"
-            << "  \"julian_day\": " << shortest(jd) << ",\n"
+            << "  \"longitude\": " << json_string(dmm_text(longitude)) << ",\n";
+        if (city_zone_note.from_city && !field_text(record.City).empty()) {
+            out << "  \"city\": " << json_string(cp437_to_utf8(field_text(record.City))) << ",\n"
+                << "  \"state\": " << json_string(cp437_to_utf8(field_text(record.State)))
+                << ",\n"
+                << "  \"tz_name\": " << json_string(city_zone_note.tz_name) << ",\n"
+                << "  \"summer_time\": " << (city_zone_note.summer_time ? "true" : "false")
+                << ",\n";
+        }
+        out << "  \"julian_day\": " << shortest(jd) << ",\n"
             << "  \"sidereal_time_hours\": " << shortest(sidereal) << ",\n"
             << "  \"obliquity\": " << shortest(obliquity) << ",\n"
             << "  \"houses_converged\": " << (converged ? "true" : "false") << ",\n"
@@ -89,7 +97,10 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
         << "  zone " << trimmed(hours_text(std::fabs(zone))) << (zone < 0 ? " E" : " W")
         << "  latitude " << trimmed(cp437_to_utf8(format_angle_letter(latitude, "N", "S")))
         << "  longitude " << trimmed(cp437_to_utf8(format_angle_letter(longitude, "W", "E")))
-        << "\n\n";
+        << "\n";
+    if (city_zone_note.from_city && !field_text(record.City).empty())
+        out << city_zone_text(record) << "\n";
+    out << "\n";
     out << padded("Body", 11) << padded("Position", 9) << padded("R", 2) << padded("Sign", 13)
         << "House\n";
     for (int i = 1; i <= 11; ++i) {

@@ -1,8 +1,10 @@
 // kelvoran: the command-line modes, or the workstation in a window or headless.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -25,6 +27,8 @@ struct Options {
     std::string clock;
     std::string snapshot_dir;
     bool no_mouse = false;
+    bool user_dir = false;
+    bool verbose = false;
     int scale = 2;
 };
 
@@ -65,6 +69,10 @@ Options parse_arguments(int argc, char** argv) {
             headless_only.push_back(arg);
         } else if (arg == "--workdir") {
             options.workdir = value();
+        } else if (arg == "--user-dir") {
+            options.user_dir = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--clock") {
             options.clock = value();
             headless_only.push_back(arg);
@@ -98,7 +106,36 @@ Options parse_arguments(int argc, char** argv) {
     }
     if (options.headless && options.script.empty())
         throw UsageError{"--headless needs --script FILE"};
+    if (options.user_dir && !options.workdir.empty())
+        throw UsageError{"--user-dir and --workdir exclude each other"};
     return options;
+}
+
+// The user's own directory of the program's files: $XDG_DATA_HOME/kelvoran,
+// by default ~/.local/share/kelvoran; made (with its parents) when missing.
+bool make_user_directory(std::string& path, std::string& reason) {
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (data_home && data_home[0] == '/') {
+        base = data_home;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/') {
+            reason = "neither XDG_DATA_HOME nor HOME names a directory";
+            return false;
+        }
+        base = std::string(home) + "/.local/share";
+    }
+    path = base + "/kelvoran";
+    for (std::size_t at = 1; at != std::string::npos;) {
+        at = path.find('/', at + 1);
+        const std::string part = path.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            reason = part + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    return true;
 }
 
 // Paths given on the command line are taken from where kelvoran was started,
@@ -148,6 +185,13 @@ int run(int argc, char** argv) {
             from_start_directory(options.snapshot_dir.empty() ? "." : options.snapshot_dir);
         headless.mouse = !options.no_mouse;
     }
+    if (options.user_dir) {
+        std::string reason;
+        if (!make_user_directory(options.workdir, reason)) {
+            std::cerr << "kelvoran: cannot make the user directory: " << reason << "\n";
+            return kUsageStatus;
+        }
+    }
     if (!options.workdir.empty() && ::chdir(options.workdir.c_str()) != 0) {
         std::cerr << "kelvoran: cannot enter --workdir " << options.workdir << ": "
                   << std::strerror(errno) << "\n";
@@ -158,7 +202,7 @@ int run(int argc, char** argv) {
         headless_backend_start(headless);
     } else {
         std::string error;
-        if (!sdl_backend_start(options.scale, error)) {
+        if (!sdl_backend_start(options.scale, options.verbose, error)) {
             std::cerr << "kelvoran: " << error << "\n";
             return 1;
         }

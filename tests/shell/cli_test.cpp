@@ -287,6 +287,8 @@ TEST_F(CommandLine, BadArgumentsNameTheArgumentAndPrintNothing) {
          "--step-days"},
         {{"ephemeris", "--from", "2000-01-01", "--to", "2000-01-05", "--step-days", "two"},
          "--step-days"},
+        {{"ephemeris", "--from", "2000-01-01", "--to", "2000-01-05", "--step-days", "3660001"},
+         "--step-days: 3660001 is out of range (1 to 3660000)"},
         {{"ephemeris", "--from", "2000-01-01", "--to", "2000-01-05", "--csv", "--json"}, "--csv"},
         {{"ephemeris", "--to", "2000-01-05"}, "--from"},
         {{"ephemeris", "--from", "2000-02-30", "--to", "2000-03-05"}, "--from"},
@@ -320,6 +322,17 @@ TEST_F(CommandLine, HelpVersionAndOtherArguments) {
         const CliRun r = run(args);
         EXPECT_EQ(r.status, -1);
         EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(CommandLine, EachCommandPrintsItsOwnUsage) {
+    for (const char* command : {"chart", "ephemeris"}) {
+        // --help wins over missing or bad arguments.
+        const CliRun r = run({command, "--date", "bad", "--help"});
+        EXPECT_EQ(r.status, 0) << command;
+        EXPECT_EQ(r.out.rfind("Usage:\n  kelvoran " + std::string(command) + " ", 0), 0u) << r.out;
+        EXPECT_EQ(r.out.find("kelvoran --headless"), std::string::npos) << "only its own lines";
         EXPECT_EQ(r.err, "");
     }
 }
@@ -509,6 +522,24 @@ TEST_F(CommandLineChart, ProgressedAndTransitChartsAreTheSkiesOfTheirMoments) {
                                 "sidereal_time_hours"})
             EXPECT_EQ(json_value(derived.out, key), json_value(sky.out, key)) << key;
     }
+}
+
+TEST_F(CommandLineChart, ATransitAtTheBirthCityKeepsTheClockOfItsOwnDate) {
+    const std::vector<std::string> winter_birth = {"chart", "--date", "1980-01-15", "--time",
+                                                   "14.30", "--city",  "Munich",     "--json"};
+    const CliRun summer = run(with(winter_birth, {"--transit", "2024-07-01", "9.15"}));
+    ASSERT_EQ(summer.status, 0) << summer.err;
+    EXPECT_EQ(json_value(summer.out, "zone"), "\"-2.00\"");
+    EXPECT_EQ(json_value(summer.out, "summer_time"), "true");
+    const CliRun sky = run({"chart", "--date", "2024-07-01", "--time", "9.15", "--city", "Munich",
+                            "--json"});
+    EXPECT_EQ(figures(summer.out), figures(sky.out));
+    // Elsewhere the city is no longer named, and --at-zone is the clock.
+    const CliRun away = run(with(winter_birth, {"--transit", "2024-07-01", "9.15", "--at-lat",
+                                                "40.43", "--at-lon", "74.00", "--at-zone", "4"}));
+    ASSERT_EQ(away.status, 0) << away.err;
+    EXPECT_EQ(json_value(away.out, "zone"), "\"4.00\"");
+    EXPECT_EQ(json_value(away.out, "city"), "");
 }
 
 TEST_F(CommandLineChart, SolarReturnPutsTheSunOnTheNatalSunAtTheReturnsPlace) {
