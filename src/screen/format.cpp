@@ -302,4 +302,3 @@ bool leading_number(const std::string& text, double& value) {
     value = parsed;
     return true;
 }
-

@@ -18,10 +18,9 @@ bool is_valid_date(int month, int day, int year);
 // A number as the system's number-to-text gives it: a leading blank for
 // values >= 0, then the shortest digits that read back as the same float.
 std::string number_text(double value);
-// The number at the start of a text, read as the system's text-to-number
-// conversion reads typed answers: a sign, digits with at most one point, an
-// optional exponent. Text that starts with no number reads 0. False when the
-// text names a non-finite value or the number is too large for a double.
+// The number at the start of a typed text, read like a decimal literal (sign,
+// digits with at most one point, optional exponent); a text that starts with
+// no number reads 0. False for "nan", "inf" and numbers beyond a double.
 bool leading_number(const std::string& text, double& value);
 
 std::string month_name(int month);

@@ -130,3 +130,10 @@ void draw_font_text(int x, int y, const std::string& text, int foreground, int b
 void reset_font_file() { font_file = FontFile{}; }
 
 int font_file_height() { return font_file.height; }
+
+void draw_glyph_at(float x, float y, const std::string& glyph) {
+    pen.scale = 4;
+    pen.x = x;
+    pen.y = y;
+    draw_pen_string(glyph);
+}
