@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "charts/alto_azimuth.h"
 #include "charts/wheel.h"
 #include "engine/exchange.h"
 #include "engine/position_set.h"
@@ -52,6 +53,8 @@ void draw_solar_return_chart(int style) {
         legend("Radix planets outside");
     } else if (style == 2) {
         draw_western_wheel(170);
+    } else if (style == 3) {
+        draw_alto_azimuth_chart();
     }
 }
 
@@ -68,6 +71,8 @@ void draw_transit_chart(int style) {
     } else if (style == 2) {
         draw_western_wheel(170);
         print_at(std::string(34, ' '), 2, 2, kCyan);
+    } else if (style == 3) {
+        draw_alto_azimuth_chart();
     }
 }
 

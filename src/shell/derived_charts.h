@@ -1,8 +1,21 @@
-// The commands of the derived charts: the chart keys 4 to 9, the progressed
-// chart P, the primary directions D and the transit of a moon phase.
+// The commands of the derived charts: the solar-return option R, the transit
+// option T, the chart keys 4 to 9, the progressed chart P, the primary
+// directions D and the transit of a moon phase.
 #pragma once
 
 #include <string>
+
+// R: the anniversary year (1800 to 2100, asked again until valid) and the
+// place, then the return's listing and its European chart. Esc at the year
+// puts the radix chart back and leaves the option not computed.
+void solar_return_option();
+// T: the date, hour and place of the transit, its listing, then the
+// comparative chart. Abandoning either form puts the radix chart back and
+// leaves the option not computed.
+void transit_option();
+// The year typed at the solar-return prompt, rounded (halves to even), when
+// it is 1800 to 2100.
+bool typed_year(const std::string& text, int& year);
 
 // Keys 4, 5, 6 (styles 1, 2, 3) and 7, 8, 9: the chart, or a message asking
 // for the option first while it has not been computed.

@@ -86,10 +86,10 @@ const Command commands[] = {
     {51, radix_chart_alto_azimuth},  // 3: alto-azimuth chart
     {52, [] { solar_return_chart(1); }},  // 4, 5, 6: solar-return chart styles
     {53, [] { solar_return_chart(2); }},
-    {54, nullptr},
+    {54, [] { solar_return_chart(3); }},
     {55, [] { transit_chart(1); }},  // 7, 8, 9: transit chart styles
     {56, [] { transit_chart(2); }},
-    {57, nullptr},
+    {57, [] { transit_chart(3); }},
     {65, show_aspectarium},        // A
     {66, nullptr},                 // B, Ctrl+B: biorhythm
     {2, nullptr},
@@ -112,10 +112,10 @@ const Command commands[] = {
     {15, nullptr},
     {80, progressed_chart},        // P: progressed chart
     {81, set_aspect_orbs},         // Q: aspect orbs
-    {82, nullptr},                 // R: solar-return option
+    {82, solar_return_option},     // R: solar-return option
     {83, save_person},             // S: save into a data bank
     {19, write_settings},          // Ctrl+S: write DEFAULT.DTA
-    {84, nullptr},                 // T: transit option
+    {84, transit_option},          // T: transit option
     {85, nullptr},                 // U, Ctrl+U: solstice points
     {21, nullptr},
     {86, nullptr},                 // V, Ctrl+V: energies

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "charts/wheel.h"
+#include "engine/calendar.h"
 #include "engine/derived.h"
 #include "engine/exchange.h"
 #include "engine/position_set.h"
@@ -296,6 +297,142 @@ TEST_F(AgeCommands, TablesAndTheAspectariumWorkOnTheChartOnScreen) {
         EXPECT_FALSE(same_screen(houses, snap(*run_, c.aspects)));
         EXPECT_TRUE(same_screen(houses, snap(*run_, c.after)));
     }
+}
+
+// ---- R and T through the whole program ----------------------------------------
+
+// One item a key, so that each snap sees the screen waiting for the next key.
+std::string keys(const std::string& typed) {
+    std::string items;
+    for (char c : typed) items += std::string("text \"") + c + "\"\n";
+    return items;
+}
+
+const std::string kOptionScript =
+    "Esc\n"
+    "snap radix\n" +
+    keys("4") + "snap sr_first\nEnter\n" +
+    keys("7") + "snap t_first\nEnter\n" +
+    // R, then Esc at the year.
+    keys("R") + "snap ask_year\nEsc\nsnap after_year_esc\n" +
+    keys("4") + "snap sr_still_not\nEnter\n" +
+    // Years out of range, then an abandoned place, then a place.
+    keys("R1799") + "Enter\nsnap year_1799\n" + keys("2101") + "Enter\nsnap year_2101\n" +
+    keys("2100") + "Enter\nsnap place_menu\nEsc\nsnap year_after_place_esc\n" +
+    keys("2024") + "Enter\n" + keys("1") + "Enter\nsnap sr_listing\nEnter\nsnap solar_return\n" +
+    keys("5") + "snap sr_western\n" + keys("6") + "snap sr_sky\n" + keys("4") +
+    "F3\nsnap sr_houses\n" + keys("A") + "snap sr_aspects\nEnter\nsnap sr_after_aspects\n" +
+    // T, then Esc at the date.
+    keys("T") + "snap t_date\nEsc\nsnap after_t_esc\n" +
+    keys("7") + "snap t_still_not\nEnter\n" +
+    // T on 1 May 2024 at noon, the birth place.
+    keys("T") + "Backspace\n" + keys("5") + "Down\nDown\nBackspace\nBackspace\nBackspace\n"
+    "Backspace\n" + keys("2024") + "Enter\nsnap t_place\n" + keys("1") +
+    "Enter\nsnap t_listing\nEnter\nsnap transit\n" + keys("8") + "snap t_western\n" +
+    keys("9") + "snap t_sky\n" + keys("7") + "F3\nsnap t_houses\n" + keys("A") +
+    "snap t_aspects\nEnter\nsnap t_after_aspects\n" +
+    // T again, abandoned at the place.
+    keys("T") + "Enter\nsnap t_place_again\nEsc\nsnap after_t_place_esc\n";
+
+class OptionCommands : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        RunOptions options;
+        options.clock = {2000, 1, 1, 12, 0, 0};
+        run_ = new ScriptRun(run_script(kOptionScript, options));
+        natal_ = ActiveRecord;
+        natal_set_ = ActivePositions;
+        solar_return_ = SolarReturnRecord;
+        solar_return_set_ = SolarReturnPositions;
+        transit_set_ = TransitPositions;
+        kind_ = chart_kind;
+    }
+    static void TearDownTestSuite() {
+        delete run_;
+        run_ = nullptr;
+    }
+    static const Plane& at(const char* name) { return snap(*run_, name); }
+    static ScriptRun* run_;
+    static PersonRecord natal_, solar_return_;
+    static PositionSet natal_set_, solar_return_set_, transit_set_;
+    static std::string kind_;
+};
+ScriptRun* OptionCommands::run_ = nullptr;
+PersonRecord OptionCommands::natal_, OptionCommands::solar_return_;
+PositionSet OptionCommands::natal_set_, OptionCommands::solar_return_set_,
+    OptionCommands::transit_set_;
+std::string OptionCommands::kind_;
+
+::testing::AssertionResult shows_message(const Plane& picture, const std::string& message) {
+    const int width = 8 * (static_cast<int>(message.size()) + 8);
+    return shows(picture, 320 - width / 2 + 8, 256, message, Font::kFile, kBlue);
+}
+
+TEST_F(OptionCommands, BeforeAndAfterAnAbandonedOptionTheChartKeysAskForIt) {
+    ASSERT_EQ(run_->status, 0) << run_->messages;
+    EXPECT_TRUE(shows_message(at("sr_first"), "INPUT SOLAR RETURN OPTION FIRST "));
+    EXPECT_TRUE(shows_message(at("t_first"), "INPUT TRANSIT OPTION FIRST "));
+    EXPECT_TRUE(shows_message(at("sr_still_not"), "INPUT SOLAR RETURN OPTION FIRST "));
+    EXPECT_TRUE(shows_message(at("t_still_not"), "INPUT TRANSIT OPTION FIRST "));
+    // Esc at the year, at the date, or at the transit's place: the radix chart again.
+    for (const char* after : {"after_year_esc", "after_t_esc", "after_t_place_esc"})
+        EXPECT_TRUE(same_screen(at("radix"), at(after))) << after;
+    EXPECT_EQ(kind_, "Radix");
+    EXPECT_FALSE(is_computed(transit_set_));
+}
+
+TEST_F(OptionCommands, TheYearIsAskedAgainUntilItIsInRangeAndAPlaceIsChosen) {
+    const Plane& asked = at("ask_year");
+    EXPECT_TRUE(shows(asked, 8, 216, "Solar Return data"));
+    EXPECT_TRUE(shows(asked, 16, 248, "Year: ?"));
+    EXPECT_TRUE(shows(asked, 16, 392, "Year of Anniversary then Enter"));
+    EXPECT_TRUE(shows(asked, 16, 408, "Esc to abort"));
+    for (const char* again : {"year_1799", "year_2101", "year_after_place_esc"})
+        EXPECT_TRUE(same_screen(asked, at(again))) << again;
+    EXPECT_FALSE(same_screen(asked, at("place_menu")));   // 2100 is taken
+}
+
+TEST_F(OptionCommands, TheReturnIsListedThenDrawnWithTheNatalSunAndTheRadixOutside) {
+    const Plane& listing = at("sr_listing");
+    EXPECT_TRUE(shows(listing, 8, 392, "Hit any key for the chart", Font::kFile));
+    // The return's Sun is exactly the natal Sun, and the natal pair is at rest.
+    EXPECT_EQ(solar_return_set_.BodyLongitude[kSun], natal_set_.BodyLongitude[kSun]);
+    EXPECT_NE(solar_return_set_.BodyLongitude[kMoon], natal_set_.BodyLongitude[kMoon]);
+    EXPECT_EQ(natal_.Year, 2000);
+    const double days = julian_day(solar_return_.Month, solar_return_.Day, solar_return_.Year) -
+                        julian_day(1, 1, 2024);
+    EXPECT_GE(days, -1);
+    EXPECT_LE(days, 0);
+    const Plane& chart = at("solar_return");
+    EXPECT_TRUE(shows(chart, 8, 8, "Now's Solar Return"));
+    EXPECT_TRUE(shows(chart, 456, 456, "Radix planets outside"));
+    EXPECT_EQ(colour_at(chart, 400 + 145, 240), kBlue);
+    EXPECT_TRUE(shows(at("sr_western"), 8, 8, "Now's Solar Return"));
+    EXPECT_EQ(colour_at(at("sr_western"), 385 + 170, 240), kBlue);
+    const Plane& sky = at("sr_sky");
+    EXPECT_TRUE(shows(sky, 8, 8, "Now's Solar Return"));
+    EXPECT_TRUE(shows(sky, 8 * 48, 8, "Zenith"));
+    EXPECT_TRUE(shows(at("sr_houses"), 11, 261, "Solar Ret Houses", Font::kFile));
+    EXPECT_FALSE(same_screen(at("sr_houses"), at("sr_aspects")));
+    EXPECT_TRUE(same_screen(at("sr_houses"), at("sr_after_aspects")));
+}
+
+TEST_F(OptionCommands, TheTransitIsListedThenComparedWithTheNatalChart) {
+    EXPECT_TRUE(shows(at("t_listing"), 8, 392, "Hit any key for the chart", Font::kFile));
+    const Plane& chart = at("transit");
+    EXPECT_TRUE(shows(chart, 8, 8, "Now's Transit"));
+    EXPECT_TRUE(shows(chart, 8, 24, "Wednesday May 1 2024  12:00'"));
+    // The legend's last letter runs under the menu strip the loop redraws at 635.
+    EXPECT_TRUE(shows(chart, 456, 456, "Transit planets outsid"));
+    EXPECT_TRUE(shows(chart, 9, 261, "Radix", Font::kFile));
+    const Plane& western = at("t_western");
+    EXPECT_TRUE(area_is(western, 8, 8, 8 + 34 * 8 - 1, 15, kBlack));
+    EXPECT_EQ(colour_at(western, 385 + 170, 240), kBlue);
+    EXPECT_TRUE(shows(at("t_sky"), 8 * 48, 8, "Zenith"));
+    EXPECT_TRUE(shows(at("t_houses"), 11, 261, "Transit Houses", Font::kFile));
+    EXPECT_FALSE(same_screen(at("t_houses"), at("t_aspects")));
+    EXPECT_TRUE(same_screen(at("t_houses"), at("t_after_aspects")));
+    EXPECT_FALSE(same_screen(at("t_place_again"), at("radix")));
 }
 
 }  // namespace
