@@ -47,6 +47,10 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const float zone = record.TimeZone;
     const float latitude = record.Latitude;
     const float longitude = record.Longitude;
+    warn_classic_years(err, "chart", record.Year, record.Year);
+    if (!converged)
+        err << "kelvoran chart: warning: the Placidus houses did not converge (no solution at "
+               "this latitude and moment)\n";
     int houses[12] = {};
     house_positions(p.BodyLongitude, p.Cusp, houses, 11);
     const double jd = julian_day(date.month, date.day, date.year);

@@ -98,6 +98,7 @@ int run_ephemeris(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const double last_day = julian_day(to.month, to.day, to.year);
     if (last_day < first_day)
         throw UsageError{"--to: " + required(o, "--to") + " is before --from"};
+    warn_classic_years(err, "ephemeris", from.year, to.year);
 
     // One row at a time: nothing of the range is kept.
     PersonRecord record = BlankRecord;
