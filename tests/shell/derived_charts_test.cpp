@@ -100,6 +100,66 @@ TEST(AgeQuestion, EscZeroAndNonNumbersGiveNoAge) {
     }
 }
 
+TEST(AnniversaryYear, EighteenHundredToTwentyOneHundredAfterRounding) {
+    struct Case {
+        const char* text;
+        bool valid;
+        int year;
+    };
+    const std::vector<Case> cases = {
+        {"2100", true, 2100},    {"1800", true, 1800},   {"1799", false, 0},
+        {"2101", false, 0},      {"2100.5", true, 2100}, {"1799.5", true, 1800},
+        {"2101.5", false, 0},    {"24", false, 0},       {"", false, 0},
+        {"abc", false, 0},       {"2e3", true, 2000},    {"nan", false, 0},
+    };
+    for (const Case& c : cases) {
+        int year = -1;
+        EXPECT_EQ(typed_year(c.text, year), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(year, c.year) << c.text;
+        }
+    }
+}
+
+TEST(AgeCommand, AnAgeThatIsNoneChangesNothing) {
+    struct Case {
+        void (*command)();
+        const char* script;
+    };
+    const std::vector<Case> cases = {
+        {progressed_chart, "Esc\n"},          {progressed_chart, "text \"0\"\nEnter\n"},
+        {progressed_chart, "text \"ab\"\nEnter\n"}, {progressed_chart, "Enter\n"},
+        {directed_chart, "Esc\n"},            {directed_chart, "text \"0.0\"\nEnter\n"},
+        {directed_chart, "text \"-0\"\nEnter\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        start_script(c.script);
+        ActiveRecord = BlankRecord;
+        ActiveRecord.Month = 6;
+        ActiveRecord.Day = 1;
+        ActiveRecord.Year = 1990;
+        compute_chart_positions();
+        ProgressedRecord = DirectionsRecord = BlankRecord;
+        clear_position_set(ProgressedPositions);
+        clear_position_set(DirectionsPositions);
+        chart_kind = "Transit";
+        progression_age = 7;
+        direction_age = 8;
+        fill_pattern();
+        const std::vector<std::uint8_t> before = plane_pixels();
+        ASSERT_TRUE(finishes(c.command));
+        EXPECT_EQ(differing_pixels(before, plane_pixels()), 0);
+        EXPECT_EQ(chart_kind, "Transit");
+        EXPECT_EQ(progression_age, 7);
+        EXPECT_EQ(direction_age, 8);
+        EXPECT_FALSE(is_computed(ProgressedPositions));
+        EXPECT_FALSE(is_computed(DirectionsPositions));
+        EXPECT_EQ(ProgressedRecord.Year, 0);
+        EXPECT_EQ(DirectionsRecord.Year, 0);
+    }
+}
+
 // ---- the transit of a picked moon phase -----------------------------------------
 
 TEST(MoonPhaseTransit, TheMomentInThePlaceOfTheChartOnScreenAgainstTheNatalChart) {
