@@ -492,3 +492,15 @@ void compute_chart_from_options(const OptionValues& o) {
         chart_kind = "Directions";
     }
 }
+
+OptionValues chart_from_arguments(int argc, char** argv,
+                                  const std::vector<std::string>& own_with_value,
+                                  const std::vector<std::string>& own_flags) {
+    std::vector<std::string> with_value = kChartMomentOptions;
+    with_value.insert(with_value.end(), kDerivedChartOptions.begin(), kDerivedChartOptions.end());
+    with_value.insert(with_value.end(), own_with_value.begin(), own_with_value.end());
+    const OptionValues o =
+        parse_options(argc, argv, with_value, own_flags, kDerivedChartTwoValueOptions);
+    compute_chart_from_options(o);
+    return o;
+}

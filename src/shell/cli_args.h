@@ -68,6 +68,12 @@ extern const std::vector<std::string> kDerivedChartTwoValueOptions;
 // and, when the options name a derived chart, that chart into its slot, by
 // the routines the screens use; chart_kind names the chart. Throws UsageError.
 void compute_chart_from_options(const OptionValues& o);
+// What a command that shows a chart does first: reads argv with the moment,
+// place and derived-chart options besides its own, then computes the chart
+// they name as above. Throws UsageError.
+OptionValues chart_from_arguments(int argc, char** argv,
+                                  const std::vector<std::string>& own_with_value,
+                                  const std::vector<std::string>& own_flags);
 
 // How the last chart_record_from_options found its zone from --city.
 struct CityZoneNote {

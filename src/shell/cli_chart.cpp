@@ -26,11 +26,7 @@ std::string dmm_text(float value) {
 }  // namespace
 
 int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> with_value = kChartMomentOptions;
-    with_value.insert(with_value.end(), kDerivedChartOptions.begin(), kDerivedChartOptions.end());
-    const OptionValues o =
-        parse_options(argc, argv, with_value, {"--json"}, kDerivedChartTwoValueOptions);
-    compute_chart_from_options(o);
+    const OptionValues o = chart_from_arguments(argc, argv, {}, {"--json"});
     const bool json = o.count("--json") != 0;
     const bool converged = HousesConverged;
 
