@@ -190,7 +190,7 @@ TEST_P(AgeCharts, DrawnWithTheirOwnOrbWhichIsPutBack) {
     EXPECT_TRUE(shows_text(8, 8, std::string("Ada's ") + c.kind, false));
     EXPECT_TRUE(shows_text(c.words_x, 8, c.words, false));
     EXPECT_TRUE(shows_text(456, 456, "Radix planets outside", false));
-    // The radix orb plays no part; the chart's own orb does.
+    // The radix orb does not matter; the chart's own orb does.
     RadixAspectsOrbit = 0;
     c.draw(c.age);
     EXPECT_TRUE(same_screen(own_orb_0, plane));
