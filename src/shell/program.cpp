@@ -6,7 +6,9 @@
 #include <string>
 
 #include "charts/wheel.h"
+#include "cycles/perpetual_calendar.h"
 #include "engine/exchange.h"
+#include "persons/editors.h"
 #include "persons/frames.h"
 #include "persons/settings.h"
 #include "platform/cp437.h"
@@ -90,6 +92,7 @@ void start_up() {
     chart_kind = "Radix";
     TwoRingFlag = 0;
     clear_slots();
+    calendar_hook = show_calendar;
 
     clear_screen();
     if (display_type() != 8) {
