@@ -21,8 +21,9 @@ void legend(const char* text) {
     draw_rom_text(456, 456, text, kCyan, 8);
 }
 
-// The age after the header "<name>'s <kind>"; the cell is counted with
-// `separator` in place of "'s ", as the two charts have always done.
+// The age after the header "<name>'s <kind>", from the cell counted with
+// `separator` in place of "'s " (the progressed chart counts one blank, so its
+// leading blanks fall on the kind's last letter; they are transparent).
 void age_header(const std::string& separator, const std::string& words, int age,
                 const std::string& years) {
     const std::size_t cells = field_text(ActiveRecord.Name).size() + separator.size() +
@@ -30,8 +31,9 @@ void age_header(const std::string& separator, const std::string& words, int age,
     draw_rom_text(8 * static_cast<int>(cells), 8, words + number_text(age) + years, kCyan, 8);
 }
 
-// The wheel of a derived chart of the active slot against the natal bodies,
-// drawn with `orb` in place of the radix orb.
+// The wheel of the chart kind's set, with its houses, against the natal
+// bodies held by `slot` during the exchange, drawn with `orb` in place of the
+// radix orb. Two rings: the aspectarium after it compares the two sets.
 void draw_against_natal(const PositionSet& slot, std::int16_t orb) {
     const std::int16_t radix_orb = RadixAspectsOrbit;
     RadixAspectsOrbit = orb;
