@@ -70,7 +70,7 @@ TEST(CommandLineCity, GivesTheBanksPlaceAndAGivenZoneWins) {
                               "1990-07-14", "--time", "12.00", "--zone", "-11.00", "--json"});
     // Same moment, nearly the same place: the Sun agrees to the hundredth.
     const auto sun = [](const std::string& out) {
-        const std::size_t at = out.find("\"longitude\": ");
+        const std::size_t at = out.find("\"longitude\": ", out.find("\"name\": \"Sun\""));
         return out.substr(at, 20);
     };
     EXPECT_EQ(sun(r.out), sun(typed.out));
