@@ -41,6 +41,7 @@ std::string usage_text() {
     for (const CliCommand& command : kCommands) text += command.usage;
     text +=
         "  kelvoran --help | --version\n"
+        "Every mode and command also takes --engine classic|precise (default classic).\n"
         "\n"
         "Local clock time and time zone in H.MM (hours.minutes); zone and longitude\n"
         "west positive, latitude north positive, angles in D.MM (51.29 is 51\xC2\xB0"

@@ -5,11 +5,15 @@
 #include "charts/orbs.h"
 #include "charts/wheel.h"
 #include "engine/exchange.h"
+#include "engine/position_set.h"
+#include "persons/bank_browser.h"
+#include "persons/data_bank.h"
 #include "persons/frames.h"
 #include "persons/settings.h"
 #include "screen/format.h"
 #include "screen/text.h"
 #include "shell/dialogs.h"
+#include "shell/new_person.h"
 #include "shell/program.h"
 #include "tables/coordinates.h"
 #include "tables/ephemeris.h"
@@ -40,6 +44,14 @@ void toggle_footer() {
 // Character 200 right after character 142.
 void credit_box() {
     if (credits_armed) show_text_box({stored_text(12), stored_text(13), stored_text(14)});
+}
+
+// S: the chart on screen comes back afterwards with one ring, of whatever
+// kind it was.
+void save_person() {
+    save_to_data_bank(choose_data_bank("To save"));
+    TwoRingFlag = 0;
+    draw_chart_wheel(ActivePositions.BodyLongitude, nullptr, ActivePositions.Cusp);
 }
 
 struct Command {
@@ -88,13 +100,13 @@ const Command commands[] = {
     {76, eclipses_command},        // L, Ctrl+L: eclipses
     {12, eclipses_ask_command},
     {77, nullptr},                 // M: dominant planets
-    {78, nullptr},                 // N: new birth data
+    {78, new_person_command},      // N: new birth data
     {79, nullptr},                 // O, Ctrl+O: Arabian parts
     {15, nullptr},
     {80, nullptr},                 // P: progressed chart
     {81, nullptr},                 // Q: aspect orbs
     {82, nullptr},                 // R: solar-return option
-    {83, nullptr},                 // S: save into a data bank
+    {83, save_person},             // S: save into a data bank
     {19, write_settings},          // Ctrl+S: write DEFAULT.DTA
     {84, nullptr},                 // T: transit option
     {85, nullptr},                 // U, Ctrl+U: solstice points
