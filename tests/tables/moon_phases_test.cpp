@@ -17,6 +17,7 @@
 #include "screen/format.h"
 #include "screen/screen.h"
 #include "screen/text.h"
+#include "support/headless.h"
 
 namespace {
 
@@ -384,6 +385,47 @@ TEST_F(EclipsePanel, AYearWithoutEclipsesShowsOnlyTheTwoHeadingRows) {
     EXPECT_TRUE(shows(9, 261, "Eclipses in 1234"));
     EXPECT_EQ(plane.pixels[292][100], kBlue);
     EXPECT_EQ(count_in_rect(plane, 3, 293, 156, 468, kBlack), 154 * 176);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EclipsePanel, EscapeOrAYearThatDoesNotFitAtThePromptLeavesTheScreenUnchanged) {
+    for (const char* answer : {"Esc\n", "text \"9\"\ntext \"9\"\ntext \"9\"\ntext \"9\"\ntext \"9\"\nEnter\n"}) {
+        Plane before;
+        with_script(answer, [&] {
+            SetUp();
+            before = plane;
+            eclipses_ask_command();
+        });
+        EXPECT_EQ(0, std::memcmp(before.pixels, plane.pixels, sizeof plane.pixels)) << answer;
+    }
+}
+
+TEST(MoonPhaseCommands, KListsThePhasesOfTheChartsYearAndLTheEclipses) {
+    RunOptions options;
+    options.clock = {2000, 1, 1, 12, 0, 0};
+    ScriptRun run = run_script(
+        "Esc\nsnap chart\ntext \"K\"\nsnap list\nDown\nDown\nsnap marked\nEnter\nsnap after\n"
+        "text \"L\"\nsnap eclipses\n",
+        options);
+    ASSERT_EQ(run.status, 0) << run.messages;
+    const Plane& list = snap(run, "list");
+    const Plane& marked = snap(run, "marked");
+    EXPECT_EQ(colour_at(list, 500, 32), kCyan);     // the mark on the first line
+    EXPECT_EQ(colour_at(marked, 500, 32), kBlue);   // moved two lines down
+    EXPECT_EQ(colour_at(marked, 500, 64), kCyan);
+    EXPECT_EQ(colour_at(marked, 500, 80), kCyan);
+    // The window is put back when the list closes.
+    for (int y = 0; y <= 464; ++y)
+        for (int x = 412; x <= 639; ++x)
+            ASSERT_EQ(colour_at(snap(run, "after"), x, y), colour_at(snap(run, "chart"), x, y)) << x << "," << y;
+    // L: the eclipses of 2000 in the lower frame, seven rows under two headings.
+    const Plane& eclipses = snap(run, "eclipses");
+    EXPECT_EQ(colour_at(eclipses, 90, 300), kBlue);
+    EXPECT_EQ(colour_at(eclipses, 90, 396), kBlue);
+    EXPECT_EQ(colour_at(eclipses, 90, 420), kBlack);
 }
 
 }  // namespace
