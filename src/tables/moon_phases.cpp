@@ -354,6 +354,8 @@ EclipseList eclipses_of(int year) {
             f -= 1;
             J += 1;
         }
+        // As in the phase list, only days of the Julian count have a date.
+        if (J - 0.5 <= 0) continue;
         EclipseEntry& entry = list.entry[list.count++];
         entry.julian_day = J - 0.5;
         entry.universal_hour = f * 24;

@@ -73,6 +73,7 @@ struct EclipseList {
     EclipseEntry entry[28];    // 0..count-1
     int count = 0;
 };
+// Rows before the start of the Julian days are left out, as in the phase list.
 EclipseList eclipses_of(int year);
 bool eclipse_test(float M, float M_prime, float F);
 // The lower frame: two heading rows, then one row an eclipse, in the zone

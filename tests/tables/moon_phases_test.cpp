@@ -380,10 +380,18 @@ TEST_F(EclipsePanel, AZoneMovesTheRowsIntoLocalTime) {
 }
 
 TEST_F(EclipsePanel, AYearWithoutEclipsesShowsOnlyTheTwoHeadingRows) {
-    // No year of the 16-bit range lacks eclipses; the panel is given none.
+    // Every year of the Julian count has eclipses; the panel is given none,
+    // and a year before the count (its rows would have no date) has none.
     EXPECT_EQ(draw_eclipses_panel(1234, EclipseList{}), 1234);
     EXPECT_TRUE(shows(9, 261, "Eclipses in 1234"));
     EXPECT_EQ(plane.pixels[292][100], kBlue);
+    EXPECT_EQ(count_in_rect(plane, 3, 293, 156, 468, kBlack), 154 * 176);
+
+    SetUp();
+    std::int16_t year = -5000;
+    eclipses_table(year);
+    EXPECT_EQ(year, -5000);
+    EXPECT_TRUE(shows(9, 261, "Eclipses in-5000"));
     EXPECT_EQ(count_in_rect(plane, 3, 293, 156, 468, kBlack), 154 * 176);
 }
 
