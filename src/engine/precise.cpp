@@ -11,6 +11,7 @@
 #endif
 
 PositionEngine position_engine = PositionEngine::kClassic;
+bool precise_positions_complete = true;
 
 double precise_julian_day(const PersonRecord& record, float universal_hours) {
     // The true Julian day, Gregorian from October 1582: the classic sidereal
@@ -106,6 +107,7 @@ bool compute_precise_positions(const PersonRecord& record, float universal_hours
     const PreciseFrame frame = precise_frame(record, universal_hours);
     SiderealTimeHours = frame.sidereal_hours;
     Obliquity = frame.obliquity;
+    precise_positions_complete = all;
     return all;
 }
 
@@ -124,6 +126,7 @@ PreciseFrame precise_frame(const PersonRecord&, float) {
 }
 
 bool compute_precise_positions(const PersonRecord&, float, int) {
+    precise_positions_complete = false;
     return false;
 }
 

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "cycles/perpetual_calendar.h"
 #include "engine/exchange.h"
+#include "persons/editors.h"
 #include "persons/frames.h"
 #include "persons/settings.h"
 #include "platform/cp437.h"
@@ -88,6 +90,7 @@ void start_up() {
     last_dispatched_code = 0;
     chart_kind = "Radix";
     clear_slots();
+    calendar_hook = show_calendar;
 
     clear_screen();
     if (display_type() != 8) {
@@ -148,7 +151,11 @@ void ending() {
 void check_data_file(const std::string& name, long size) {
     File file;
     int code = file_open(file, name, FileMode::ReadOnly);
-    if (code == 53) fatal_text_message(name + " :" + error_text(53));
+    if (code == 53) {
+        std::fprintf(stderr, "kelvoran: %s not found; looked for %s\n", cp437_to_utf8(name).c_str(),
+                     cp437_to_utf8(file_places_searched(name, FileMode::ReadOnly)).c_str());
+        fatal_text_message(name + " :" + error_text(53));
+    }
     if (code != 0) {
         // The box has no room for the name; the line on stderr says which file.
         std::string reason = error_text(code);
