@@ -33,6 +33,8 @@ const CliCommand kCommands[] = {
     {"biorhythm", run_biorhythm,
      "  kelvoran biorhythm --birth YYYY-MM-DD --month YYYY-MM [--csv|--json]\n"},
     {"calendar", run_calendar, "  kelvoran calendar --month YYYY-MM\n"},
+    {"phases", run_phases, "  kelvoran phases --year Y [--zone H.MM] [--json|--csv]\n"},
+    {"eclipses", run_eclipses, "  kelvoran eclipses --year Y [--zone H.MM] [--json|--csv]\n"},
 };
 
 std::string usage_text() {

@@ -22,6 +22,8 @@
 #include "shell/program.h"
 #include "tables/coordinates.h"
 #include "tables/ephemeris.h"
+#include "tables/moon_phases.h"
+#include "tables/moon_progression.h"
 #include "tables/header.h"
 
 int last_dispatched_code = 0;
@@ -47,13 +49,6 @@ void toggle_footer() {
 // Character 200 right after character 142.
 void credit_box() {
     if (credits_armed) show_text_box({stored_text(12), stored_text(13), stored_text(14)});
-}
-
-// The Moon's progression exists for the radix and solar-return charts only;
-// their tables are not built yet, so those two kinds do nothing for now.
-void moon_progression() {
-    if (chart_kind == "Radix" || chart_kind == "Solar Return") return;
-    not_available();
 }
 
 // S: the chart on screen comes back afterwards with one ring, of whatever
@@ -105,10 +100,10 @@ const Command commands[] = {
     {72, show_about_box},          // H
     {73, active_window_data},      // I
     {74, nullptr},                 // J: planets' influence
-    {75, nullptr},                 // K, Ctrl+K: moon phases
-    {11, nullptr},
-    {76, nullptr},                 // L, Ctrl+L: eclipses
-    {12, nullptr},
+    {75, moon_phases_command},     // K, Ctrl+K: moon phases
+    {11, moon_phases_ask_command},
+    {76, eclipses_command},        // L, Ctrl+L: eclipses
+    {12, eclipses_ask_command},
     {77, nullptr},                 // M: dominant planets
     {78, new_person_command},      // N: new birth data
     {79, nullptr},                 // O, Ctrl+O: Arabian parts
@@ -126,7 +121,7 @@ const Command commands[] = {
     {87, calendar_command},        // W: perpetual calendar
     {88, swap_data_frames},        // X
     {89, nullptr},                 // Y: the Ascendant's movement
-    {90, moon_progression},        // Z: the Moon's progression
+    {90, moon_progression_command},  // Z: the Moon's progression
     {339, clear_data_frames},      // Del
     {142, toggle_footer},          // hidden: footer text 2, arms the credits
     {200, credit_box},             // hidden: the credit box
