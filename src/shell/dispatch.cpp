@@ -1,6 +1,11 @@
 // The dispatch table: one command per key code.
 #include <string>
 
+#include "analyses/arabian_parts.h"
+#include "analyses/dominants.h"
+#include "analyses/energies.h"
+#include "analyses/fortune.h"
+#include "analyses/solstice.h"
 #include "charts/orbs.h"
 #include "charts/wheel.h"
 #include "engine/exchange.h"
@@ -45,6 +50,14 @@ void moon_progression() {
     not_available();
 }
 
+// Y: the ages of a progressed or directed chart go along.
+void ascendant_movement_command() {
+    int years = 0;
+    if (chart_kind == "Progressed") years = progression_age;
+    if (chart_kind == "Directions") years = direction_age;
+    ascendant_movement(years);
+}
+
 struct Command {
     int code;
     void (*run)();
@@ -80,33 +93,33 @@ const Command commands[] = {
     {67, nullptr},                 // C, Ctrl+C: compatibility
     {3, nullptr},
     {68, nullptr},                 // D: primary directions
-    {69, nullptr},                 // E: dominant elements
-    {70, nullptr},                 // F: fortune index
+    {69, dominant_elements_command},  // E
+    {70, fortune_index_command},   // F
     {71, nullptr},                 // G: save the screen
     {72, show_about_box},          // H
     {73, active_window_data},      // I
-    {74, nullptr},                 // J: planets' influence
+    {74, planets_influence},       // J
     {75, nullptr},                 // K, Ctrl+K: moon phases
     {11, nullptr},
     {76, nullptr},                 // L, Ctrl+L: eclipses
     {12, nullptr},
-    {77, nullptr},                 // M: dominant planets
+    {77, dominant_planets_command},  // M
     {78, nullptr},                 // N: new birth data
-    {79, nullptr},                 // O, Ctrl+O: Arabian parts
-    {15, nullptr},
+    {79, arabian_parts_command},   // O, Ctrl+O: Arabian parts
+    {15, radix_arabian_parts_command},
     {80, nullptr},                 // P: progressed chart
     {81, nullptr},                 // Q: aspect orbs
     {82, nullptr},                 // R: solar-return option
     {83, nullptr},                 // S: save into a data bank
     {19, write_settings},          // Ctrl+S: write DEFAULT.DTA
     {84, nullptr},                 // T: transit option
-    {85, nullptr},                 // U, Ctrl+U: solstice points
-    {21, nullptr},
-    {86, nullptr},                 // V, Ctrl+V: energies
-    {22, nullptr},
+    {85, solstice_points_command},  // U, Ctrl+U: solstice points
+    {21, radix_solstice_points_command},
+    {86, planet_energies_command},  // V, Ctrl+V: energies
+    {22, classical_energies_command},
     {87, nullptr},                 // W: perpetual calendar
     {88, swap_data_frames},        // X
-    {89, nullptr},                 // Y: the Ascendant's movement
+    {89, ascendant_movement_command},  // Y
     {90, moon_progression},        // Z: the Moon's progression
     {339, clear_data_frames},      // Del
     {142, toggle_footer},          // hidden: footer text 2, arms the credits
