@@ -63,6 +63,13 @@ int run_command_line(int argc, char** argv, std::ostream& out, std::ostream& err
     }
     for (const CliCommand& command : kCommands) {
         if (name != command.name) continue;
+        for (int i = 2; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg == "--help" || arg == "-h") {
+                out << "Usage:\n" << command.usage;
+                return 0;
+            }
+        }
         try {
             return command.run(argc, argv, out, err);
         } catch (const UsageError& e) {

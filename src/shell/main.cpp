@@ -28,6 +28,7 @@ struct Options {
     std::string snapshot_dir;
     bool no_mouse = false;
     bool user_dir = false;
+    bool verbose = false;
     int scale = 2;
 };
 
@@ -70,6 +71,8 @@ Options parse_arguments(int argc, char** argv) {
             options.workdir = value();
         } else if (arg == "--user-dir") {
             options.user_dir = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--clock") {
             options.clock = value();
             headless_only.push_back(arg);
@@ -199,7 +202,7 @@ int run(int argc, char** argv) {
         headless_backend_start(headless);
     } else {
         std::string error;
-        if (!sdl_backend_start(options.scale, error)) {
+        if (!sdl_backend_start(options.scale, options.verbose, error)) {
             std::cerr << "kelvoran: " << error << "\n";
             return 1;
         }

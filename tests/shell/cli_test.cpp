@@ -306,6 +306,17 @@ TEST_F(CommandLine, HelpVersionAndOtherArguments) {
     }
 }
 
+TEST_F(CommandLine, EachCommandPrintsItsOwnUsage) {
+    for (const char* command : {"chart", "ephemeris"}) {
+        // --help wins over missing or bad arguments.
+        const CliRun r = run({command, "--date", "bad", "--help"});
+        EXPECT_EQ(r.status, 0) << command;
+        EXPECT_EQ(r.out.rfind("Usage:\n  kelvoran " + std::string(command) + " ", 0), 0u) << r.out;
+        EXPECT_EQ(r.out.find("kelvoran --headless"), std::string::npos) << "only its own lines";
+        EXPECT_EQ(r.err, "");
+    }
+}
+
 // Counts lines and bytes without keeping them.
 class CountingBuffer : public std::streambuf {
 public:
