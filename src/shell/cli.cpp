@@ -27,6 +27,9 @@ const CliCommand kCommands[] = {
     {"ephemeris", run_ephemeris,
      "  kelvoran ephemeris --from YYYY-MM-DD --to YYYY-MM-DD [--step-days N]\n"
      "           [--time H.MM] [--zone H.MM] [--csv|--json]\n"},
+    {"analyses", run_analyses,
+     "  kelvoran analyses --date YYYY-MM-DD --time H.MM (--zone H.MM --lat D.MM --lon D.MM |\n"
+     "           --city NAME[,STATE]) [--name TEXT] [--json]\n"},
 };
 
 std::string usage_text() {
