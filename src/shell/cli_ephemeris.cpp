@@ -82,7 +82,7 @@ int run_ephemeris(int argc, char** argv, std::ostream& out, std::ostream& err) {
         if (r.ec != std::errc() || r.ptr != text.data() + text.size())
             throw UsageError{"--step-days: '" + text + "' is not a whole number"};
         if (step < 1 || step > 3660000)
-            throw UsageError{"--step-days: " + text + " is out of range (1 or more)"};
+            throw UsageError{"--step-days: " + text + " is out of range (1 to 3660000)"};
     }
     float hour = 0, zone = 0;
     if (const auto it = o.find("--time"); it != o.end())

@@ -269,6 +269,8 @@ TEST_F(CommandLine, BadArgumentsNameTheArgumentAndPrintNothing) {
          "--step-days"},
         {{"ephemeris", "--from", "2000-01-01", "--to", "2000-01-05", "--step-days", "two"},
          "--step-days"},
+        {{"ephemeris", "--from", "2000-01-01", "--to", "2000-01-05", "--step-days", "3660001"},
+         "--step-days: 3660001 is out of range (1 to 3660000)"},
         {{"ephemeris", "--from", "2000-01-01", "--to", "2000-01-05", "--csv", "--json"}, "--csv"},
         {{"ephemeris", "--to", "2000-01-05"}, "--from"},
         {{"ephemeris", "--from", "2000-02-30", "--to", "2000-03-05"}, "--from"},
