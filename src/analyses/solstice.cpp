@@ -177,7 +177,9 @@ void ascendant_movement(int years) {
 
     for (int e = 1; e <= 23; ++e) {
         const int Y = 42 + 16 * (e + 3);
-        PersonRecord& shown = ActiveRecord;
+        // The row's date stays local: the record itself is never rewritten,
+        // so nothing of it is lost should the program end during the wait.
+        PersonRecord shown = R;
         calendar_date(list.base + list.offset[static_cast<std::size_t>(e)], shown.Month, shown.Day,
                       shown.Year);
         const int p = list.point[static_cast<std::size_t>(e)];
