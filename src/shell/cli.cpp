@@ -30,6 +30,9 @@ const CliCommand kCommands[] = {
     {"analyses", run_analyses,
      "  kelvoran analyses --date YYYY-MM-DD --time H.MM (--zone H.MM --lat D.MM --lon D.MM |\n"
      "           --city NAME[,STATE]) [--name TEXT] [--json]\n"},
+    {"biorhythm", run_biorhythm,
+     "  kelvoran biorhythm --birth YYYY-MM-DD --month YYYY-MM [--csv|--json]\n"},
+    {"calendar", run_calendar, "  kelvoran calendar --month YYYY-MM\n"},
 };
 
 std::string usage_text() {
@@ -42,6 +45,7 @@ std::string usage_text() {
     for (const CliCommand& command : kCommands) text += command.usage;
     text +=
         "  kelvoran --help | --version\n"
+        "Every mode and command also takes --engine classic|precise (default classic).\n"
         "\n"
         "Local clock time and time zone in H.MM (hours.minutes); zone and longitude\n"
         "west positive, latitude north positive, angles in D.MM (51.29 is 51\xC2\xB0"

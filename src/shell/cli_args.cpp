@@ -4,13 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/angles.h"
 #include "engine/calendar.h"
+#include "engine/precise.h"
 #include "engine/zodiac.h"
+#include "persons/city_bank.h"
 #include "persons/city_zones.h"
 #include "persons/frames.h"
 #include "platform/files.h"
@@ -26,6 +27,7 @@ OptionValues parse_options(int argc, char** argv, const std::vector<std::string>
         return false;
     };
     OptionValues values;
+    position_engine = PositionEngine::kClassic;
     for (int i = 2; i < argc; ++i) {
         std::string name = argv[i];
         std::string value;
@@ -38,7 +40,7 @@ OptionValues parse_options(int argc, char** argv, const std::vector<std::string>
         }
         if (known(flags, name)) {
             if (inline_value) throw UsageError{name + " takes no value"};
-        } else if (known(with_value, name)) {
+        } else if (known(with_value, name) || name == "--engine") {
             if (!inline_value) {
                 if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0)
                     throw UsageError{name + " needs a value"};
@@ -51,7 +53,46 @@ OptionValues parse_options(int argc, char** argv, const std::vector<std::string>
         if (values.count(name)) throw UsageError{name + " is given twice"};
         values[name] = value;
     }
+    if (const auto it = values.find("--engine"); it != values.end()) {
+        std::string problem;
+        if (!choose_engine(it->second, problem)) throw UsageError{problem};
+    }
     return values;
+}
+
+bool choose_engine(const std::string& name, std::string& problem) {
+    if (name == "classic") {
+        position_engine = PositionEngine::kClassic;
+        return true;
+    }
+    if (name != "precise") {
+        problem = "--engine: '" + name + "' is not an engine (classic or precise)";
+        return false;
+    }
+    if (!precise_engine_available()) {
+        problem =
+            "--engine precise: the precise engine is not available in this build (it needs "
+            "the Swiss Ephemeris, Debian package libswe-dev)";
+        return false;
+    }
+    position_engine = PositionEngine::kPrecise;
+    return true;
+}
+
+void warn_incomplete_precise(std::ostream& err, const std::string& command) {
+    if (position_engine != PositionEngine::kPrecise || precise_positions_complete) return;
+    err << "kelvoran " << command
+        << ": warning: the Swiss Ephemeris has no positions for some bodies on this date; "
+           "those are the classic theory's\n";
+}
+
+void warn_classic_years(std::ostream& err, const std::string& command, int first_year,
+                        int last_year) {
+    if (position_engine != PositionEngine::kClassic) return;
+    if (first_year >= kClassicFirstYear && last_year <= kClassicLastYear) return;
+    err << "kelvoran " << command << ": warning: the classic theory holds from "
+        << kClassicFirstYear << " to " << kClassicLastYear
+        << " only; see docs/accuracy.md, or use --engine precise\n";
 }
 
 const std::string& required(const OptionValues& values, const std::string& name) {
@@ -203,8 +244,6 @@ CityZoneNote city_zone_note;
 
 namespace {
 
-constexpr int kCityRecordLength = 72;
-
 struct BankCity {
     std::string city, state;  // code page 437, trimmed
     float latitude = 0, longitude = 0, zone = 0;
@@ -216,37 +255,27 @@ std::string upper_ascii(std::string s) {
     return s;
 }
 
-std::string trim_spaces(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // The cities of the bank named NAME whose state starts with STATE.
 std::vector<BankCity> cities_named(const std::string& option, const std::string& text) {
     std::string wanted;
     if (!utf8_to_cp437(text, wanted))
         throw UsageError{option + ": '" + text + "' has characters the program cannot show"};
     const std::size_t comma = wanted.find(',');
-    const std::string name = upper_ascii(trim_spaces(wanted.substr(0, comma)));
+    const std::string name = upper_ascii(trimmed(wanted.substr(0, comma)));
     const std::string state =
-        comma == std::string::npos ? "" : upper_ascii(trim_spaces(wanted.substr(comma + 1)));
+        comma == std::string::npos ? "" : upper_ascii(trimmed(wanted.substr(comma + 1)));
     if (name.empty()) throw UsageError{option + ": '" + text + "' names no city"};
     File bank;
-    if (file_open(bank, "World.Fil", FileMode::ReadOnly, kCityRecordLength) != 0)
+    if (file_open(bank, "World.Fil", FileMode::ReadOnly, kCityRecordBytes) != 0)
         throw UsageError{option + ": the city bank World.Fil cannot be read"};
     std::vector<BankCity> found;
-    unsigned char bytes[kCityRecordLength];
-    const long whole = file_length(bank) / kCityRecordLength;
-    for (long r = 1; r <= whole && file_read_record(bank, r, bytes); ++r) {
-        BankCity c;
-        c.city = trim_spaces(std::string(reinterpret_cast<char*>(bytes), 30));
-        c.state = trim_spaces(std::string(reinterpret_cast<char*>(bytes) + 30, 30));
+    CityRecord record;
+    const long whole = file_length(bank) / kCityRecordBytes;
+    for (long r = 1; r <= whole && file_read_record(bank, r, &record); ++r) {
+        BankCity c{field_text(record.City), field_text(record.State), record.Latitude,
+                   record.Longitude, record.TimeZone};
         if (upper_ascii(c.city) != name || upper_ascii(c.state).compare(0, state.size(), state) != 0)
             continue;
-        std::memcpy(&c.latitude, bytes + 60, 4);
-        std::memcpy(&c.longitude, bytes + 64, 4);
-        std::memcpy(&c.zone, bytes + 68, 4);
         if (std::isfinite(c.latitude) && std::isfinite(c.longitude) && std::isfinite(c.zone))
             found.push_back(c);
     }
@@ -330,4 +359,16 @@ std::string city_zone_text(const PersonRecord& record) {
     if (n.tz_name.empty()) return text + "; zone of the city bank";
     if (!n.tz_used) return text + "; zone of the city bank (" + n.tz_name + " has no record of that date)";
     return text + "; zone " + n.tz_name + (n.summer_time ? ", summer time" : ", standard time");
+}
+
+CivilDate parse_month(const std::string& option, const std::string& text) {
+    const bool shape = text.size() == 7 && text[4] == '-' && all_digits(text.substr(0, 4)) &&
+                       all_digits(text.substr(5, 2));
+    if (!shape) throw UsageError{option + ": '" + text + "' is not a month of the form YYYY-MM"};
+    CivilDate d;
+    d.year = std::stoi(text.substr(0, 4));
+    d.month = std::stoi(text.substr(5, 2));
+    if (d.year < 1 || d.month < 1 || d.month > 12)
+        throw UsageError{option + ": " + text + " is not a month of the calendar"};
+    return d;
 }

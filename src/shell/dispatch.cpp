@@ -9,6 +9,9 @@
 #include "charts/alto_azimuth.h"
 #include "charts/orbs.h"
 #include "charts/wheel.h"
+#include "cycles/biorhythm.h"
+#include "cycles/compatibility.h"
+#include "cycles/perpetual_calendar.h"
 #include "engine/exchange.h"
 #include "engine/position_set.h"
 #include "persons/bank_browser.h"
@@ -102,10 +105,10 @@ const Command commands[] = {
     {56, nullptr},
     {57, nullptr},
     {65, show_aspectarium},        // A
-    {66, nullptr},                 // B, Ctrl+B: biorhythm
-    {2, nullptr},
-    {67, nullptr},                 // C, Ctrl+C: compatibility
-    {3, nullptr},
+    {66, biorhythm_command},       // B, Ctrl+B: biorhythm
+    {2, biorhythm_ask_command},
+    {67, compatibility_command},   // C, Ctrl+C: compatibility
+    {3, transit_compatibility_command},
     {68, nullptr},                 // D: primary directions
     {69, dominant_elements_command},  // E
     {70, fortune_index_command},   // F
@@ -131,7 +134,7 @@ const Command commands[] = {
     {21, radix_solstice_points_command},
     {86, planet_energies_command},  // V, Ctrl+V: energies
     {22, classical_energies_command},
-    {87, nullptr},                 // W: perpetual calendar
+    {87, calendar_command},        // W: perpetual calendar
     {88, swap_data_frames},        // X
     {89, ascendant_movement_command},  // Y
     {90, moon_progression},        // Z: the Moon's progression

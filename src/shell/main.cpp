@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "shell/cli.h"
+#include "shell/cli_args.h"
 #include "shell/program.h"
 
 namespace {
@@ -90,6 +91,10 @@ Options parse_arguments(int argc, char** argv) {
                 throw UsageError{"--scale needs a whole number 1..16, not '" + text + "'"};
             }
             options.scale = static_cast<int>(n);
+        } else if (arg == "--engine") {
+            const std::string name = value();
+            std::string problem;
+            if (!choose_engine(name, problem)) throw UsageError{problem};
         } else if (arg == "--help" || arg == "-h") {
             help = true;
         } else {

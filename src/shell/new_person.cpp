@@ -6,6 +6,7 @@
 #include "engine/exchange.h"
 #include "engine/houses.h"
 #include "engine/positions.h"
+#include "persons/data_bank.h"
 #include "persons/editors.h"
 #include "persons/entry.h"
 #include "persons/frames.h"
@@ -79,10 +80,13 @@ bool ask_new_name() {
             if (enter_name_date_place()) return true;
             draw_prompt();
             break;
+        case 'N':
+            if (load_person_from_bank()) return true;
+            draw_prompt();
+            break;
         case kKeyEsc:
             return false;
         default:
-            // "N" loads from a data bank, which is not built yet.
             break;
         }
     }

@@ -160,6 +160,9 @@ TEST_F(CommandLineChart, PolarLatitudeReportsNonConvergenceWithFiniteCusps) {
     const CliRun json = run(with(args, {"--json"}));
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(json_value(json.out, "houses_converged"), "false");
+    EXPECT_EQ(json.err,
+              "kelvoran chart: warning: the Placidus houses did not converge (no solution at "
+              "this latitude and moment)\n");
     const std::vector<std::string> cusps = numbers_in_brackets(json.out, "cusps");
     ASSERT_EQ(cusps.size(), 12u);
     for (const std::string& c : cusps) {
