@@ -116,6 +116,7 @@ std::string hours_text(float hours);
 // The commands; each returns its exit status and throws UsageError.
 int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err);
 int run_ephemeris(int argc, char** argv, std::ostream& out, std::ostream& err);
+int run_analyses(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 // YYYY-MM, month 01..12 of a year from 0001: month and year (day 0).
 CivilDate parse_month(const std::string& option, const std::string& text);
