@@ -27,6 +27,10 @@ const CliCommand kCommands[] = {
     {"ephemeris", run_ephemeris,
      "  kelvoran ephemeris --from YYYY-MM-DD --to YYYY-MM-DD [--step-days N]\n"
      "           [--time H.MM] [--zone H.MM] [--csv|--json]\n"},
+    {"render", run_render,
+     "  kelvoran render --date YYYY-MM-DD --time H.MM --zone H.MM --lat D.MM --lon D.MM\n"
+     "           [--name TEXT] [--style european|western] --out FILE.png|FILE.bmp|FILE.gif\n"
+     "           [--scale N]\n"},
 };
 
 std::string usage_text() {

@@ -82,3 +82,4 @@ std::string hours_text(float hours);
 // The commands; each returns its exit status and throws UsageError.
 int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err);
 int run_ephemeris(int argc, char** argv, std::ostream& out, std::ostream& err);
+int run_render(int argc, char** argv, std::ostream& out, std::ostream& err);

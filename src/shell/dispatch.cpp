@@ -10,6 +10,7 @@
 #include "screen/text.h"
 #include "shell/dialogs.h"
 #include "shell/program.h"
+#include "shell/save_screen_dialog.h"
 #include "tables/ephemeris.h"
 #include "tables/header.h"
 
@@ -82,7 +83,7 @@ const Command commands[] = {
     {68, nullptr},                 // D: primary directions
     {69, nullptr},                 // E: dominant elements
     {70, nullptr},                 // F: fortune index
-    {71, nullptr},                 // G: save the screen
+    {71, save_screen_dialog},      // G: save the screen
     {72, show_about_box},          // H
     {73, active_window_data},      // I
     {74, nullptr},                 // J: planets' influence
