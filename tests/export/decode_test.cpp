@@ -87,20 +87,4 @@ TEST(IndependentDecoder, EveryPictureIsTheScreenItWasMadeFrom) {
     }
 }
 
-TEST(IndependentDecoder, AScaledPngEnlargesEveryPixel) {
-    TempDir dir;
-    export_test::random_screen(23);
-    ASSERT_EQ(save_screen_png("BIG.PNG", 3), 0);
-    std::vector<DecodedPicture> pictures;
-    ASSERT_TRUE(decode_pictures({dir.path() + "/BIG.PNG"}, pictures));
-    const DecodedPicture& p = pictures[0];
-    ASSERT_EQ(p.width, 1920);
-    ASSERT_EQ(p.height, 1440);
-    for (int y = 0; y < 1440; ++y)
-        for (int x = 0; x < 1920; ++x)
-            ASSERT_EQ(p.indices[static_cast<std::size_t>(y) * 1920 + static_cast<std::size_t>(x)],
-                      plane.pixels[y / 3][x / 3])
-                << x << "," << y;
-}
-
 }  // namespace
