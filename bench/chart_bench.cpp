@@ -1,6 +1,7 @@
-// Drawing one European wheel of the default place, positions already computed.
+// Drawing one chart of the default place, positions already computed.
 #include <benchmark/benchmark.h>
 
+#include "charts/alto_azimuth.h"
 #include "charts/wheel.h"
 #include "engine/houses.h"
 #include "engine/positions.h"
@@ -43,6 +44,15 @@ void BM_WesternWheel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WesternWheel)->Unit(benchmark::kMicrosecond);
+
+void BM_AltoAzimuthChart(benchmark::State& state) {
+    prepare_chart();
+    for (auto _ : state) {
+        radix_chart_alto_azimuth();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_AltoAzimuthChart)->Unit(benchmark::kMicrosecond);
 
 void BM_GlyphSpreadOfACluster(benchmark::State& state) {
     float longitudes[12] = {};

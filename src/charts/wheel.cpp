@@ -129,13 +129,6 @@ WheelPoint wheel_point(float ox, float oy, float radius, float theta) {
     return {ox - radius * std::sin(radians), oy - radius * std::cos(radians)};
 }
 
-void draw_glyph_at(float x, float y, const std::string& glyph) {
-    pen.scale = 4;
-    pen.x = x;
-    pen.y = y;
-    draw_pen_string(glyph);
-}
-
 void draw_body_glyph(int body, float scale) {
     float x = pen.x, y = pen.y;
     if (body == kSun) {

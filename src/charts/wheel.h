@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "screen/text.h"  // draw_glyph_at, shared with the tables
+
 // 1 while the last chart drawn was a two-ring comparison (read by the
 // aspectarium); set by the chart commands before they call the wheel.
 extern std::int16_t TwoRingFlag;
@@ -28,8 +30,6 @@ struct WheelPoint {
 // The point at `radius` from (ox, oy) in direction theta (degrees as above).
 WheelPoint wheel_point(float ox, float oy, float radius, float theta);
 
-// Draws a glyph pen string at scale 4 with its anchor at (x, y).
-void draw_glyph_at(float x, float y, const std::string& glyph);
 // Body 1..11 with its anchor at the pen position; scale is the pen S value
 // (4, 6, 7). Sun and Moon are circles of radius 8 whatever the scale.
 void draw_body_glyph(int body, float scale);

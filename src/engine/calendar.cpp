@@ -1,5 +1,6 @@
 #include "engine/calendar.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/angles.h"
@@ -33,6 +34,10 @@ WholeDate date_of_day_number(double z) {
 
 // More hours than the 16-bit year field can carry.
 constexpr double kHourLimit = 24.0 * 366.0 * 70000.0;
+// The engine's centuries from 1900: before the earliest 16-bit year, and up to
+// the year 27700, short of where Pluto's orbit stops being an ellipse.
+constexpr double kEarliestCentury = -350.0;
+constexpr double kLatestCentury = 258.0;
 
 }  // namespace
 
@@ -44,10 +49,18 @@ float obliquity_of(float T) {
 SiderealTime compute_sidereal_time(int month, int day, int year, float universal_hours,
                                    float longitude) {
     SiderealTime st;
+    // Every position and house starts here, so this is where a moment no
+    // theory can hold is brought back into the engine's range: a clock time
+    // or longitude that is not a number counts as 0, and the time is kept
+    // within the centuries where every orbit stays an ellipse (Pluto's
+    // eccentricity reaches 1 near the year 27800).
+    if (!std::isfinite(universal_hours)) universal_hours = 0;
+    if (!std::isfinite(longitude)) longitude = 0;
     // The general Julian day: the short civil formula is right only for 1801-2099.
     st.julian_day = julian_day(month, day, year);
-    const double U = universal_hours;
-    st.T = static_cast<float>((st.julian_day - 2415020.0 + U / 24.0) / 36525.0);
+    const double U = std::clamp(static_cast<double>(universal_hours), -kHourLimit, kHourLimit);
+    const double centuries = (st.julian_day - 2415020.0 + U / 24.0) / 36525.0;
+    st.T = static_cast<float>(std::clamp(centuries, kEarliestCentury, kLatestCentury));
     const double T = st.T;
     const float theta = static_cast<float>(
         (6.646065556 + 2400.051262 * T + 0.000025805 * T * T + U) * 15.0 - longitude);

@@ -1,10 +1,12 @@
 #include "engine/houses.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/position_set.h"
+#include "engine/precise.h"
 
 bool HousesConverged = true;
 
@@ -29,6 +31,108 @@ const CuspRule kPlacidusCusps[4] = {
     {-0.6666667f, 8, 2},
     {-0.33333334f, 9, 3},
 };
+
+constexpr double kRadian = kPi / 180.0;
+// How far, in degrees of semi-arc, a secant estimate may lie from a root.
+constexpr double kSemiArcTolerance = 1e-4;
+// Slack on the quadrant's ends, which are floored to hundredths.
+constexpr double kQuadrantSlack = 0.01;
+// Subintervals of the quadrant searched for a change of sign (at most 1 degree each).
+constexpr int kBracketSteps = 180;
+
+double wrapped_degrees(double a) {
+    return a - 360.0 * std::floor(a / 360.0);
+}
+
+double right_ascension_degrees(double longitude, double obliquity) {
+    return wrapped_degrees(std::atan2(std::sin(longitude * kRadian) * std::cos(obliquity * kRadian),
+                                      std::cos(longitude * kRadian)) /
+                           kRadian);
+}
+
+// The Placidus condition at an ecliptic longitude: the cusp's meridian distance
+// minus |p| times its diurnal semi-arc, in degrees. Points that never rise or
+// never set get the semi-arc 0 or 180, which keeps the function continuous;
+// `real` says whether the semi-arc exists there.
+double placidus_condition(double longitude, double p, double q, double ramc, double obliquity,
+                          bool& real) {
+    const double A = right_ascension_degrees(longitude, obliquity);
+    const double c = q * std::sin(A * kRadian);
+    real = std::fabs(c) <= 1.0;
+    const double semi_arc = std::acos(std::clamp(c, -1.0, 1.0)) / kRadian;
+    // East of the meridian for the houses after the Midheaven, west for those before.
+    const double distance = std::remainder(p > 0 ? A - ramc : ramc - A, 360.0);
+    return distance - std::fabs(p) * semi_arc;
+}
+
+// Distance in degrees from the semi-arc x to the root of the semi-arc
+// equation, by one Newton step in double precision.
+double semi_arc_error(double x, double p, double q, double ramc) {
+    const double A = (x * p + ramc) * kRadian;
+    const double f = q * std::sin(A) - std::cos(x * kRadian);
+    const double slope = (q * p * std::cos(A) + std::sin(x * kRadian)) * kRadian;
+    if (slope == 0.0) return f == 0.0 ? 0.0 : HUGE_VAL;
+    return std::fabs(f / slope);
+}
+
+struct Quadrant {
+    double start, width;  // degrees, going with the signs
+};
+
+// Cusps 11 and 12 lie between the Midheaven and the Ascendant, 8 and 9
+// between the Descendant and the Midheaven (so 2 and 3 between the
+// Ascendant and the Imum Coeli).
+Quadrant quadrant_of(float fraction, float midheaven, float ascendant) {
+    const double descendant = wrapped_degrees(ascendant + 180.0);
+    if (fraction > 0) return {midheaven, wrapped_degrees(ascendant - static_cast<double>(midheaven))};
+    return {descendant, wrapped_degrees(midheaven - descendant)};
+}
+
+bool in_quadrant(float longitude, const Quadrant& quadrant) {
+    double offset = wrapped_degrees(longitude - quadrant.start);
+    if (offset > 360.0 - kQuadrantSlack) offset -= 360.0;
+    return offset >= -kQuadrantSlack && offset <= quadrant.width + kQuadrantSlack;
+}
+
+// The root of the Placidus condition inside the quadrant, by bisection of
+// the first change of sign where the semi-arc is real.
+bool bracketed_cusp(float fraction, float q, float ramc, float obliquity, const Quadrant& quadrant,
+                    float& longitude) {
+    auto at = [&](double t, bool& real) {
+        return placidus_condition(quadrant.start + t * quadrant.width, fraction, q, ramc,
+                                  obliquity, real);
+    };
+    bool real = false;
+    double t0 = 0, g0 = at(0, real);
+    for (int k = 1; k <= kBracketSteps; ++k) {
+        double t1 = static_cast<double>(k) / kBracketSteps;
+        double g1 = at(t1, real);
+        if ((g0 <= 0) != (g1 <= 0) || g1 == 0) {
+            double low = t0, high = t1, g_low = g0;
+            for (int i = 0; i < 60; ++i) {
+                const double mid = 0.5 * (low + high);
+                const double g_mid = at(mid, real);
+                if ((g_mid <= 0) == (g_low <= 0)) {
+                    low = mid;
+                    g_low = g_mid;
+                } else {
+                    high = mid;
+                }
+            }
+            const double root = 0.5 * (low + high);
+            at(root, real);
+            if (real) {
+                longitude = static_cast<float>(
+                    wrapped_degrees(quadrant.start + root * quadrant.width));
+                if (longitude >= 360.0f) longitude = 0.0f;
+                return true;
+            }
+        }
+        t0 = t1;
+        g0 = g1;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -59,6 +163,7 @@ PlacidusCusp placidus_cusp(float p, float q, float ramc, float obliquity) {
     }
 
     result.steps = last - 1;
+    result.semi_arc = a[last];
 
     float A = static_cast<float>(a[last] * static_cast<double>(p) + ramc);
     if (A < 0) A += 360.0f;
@@ -69,6 +174,35 @@ PlacidusCusp placidus_cusp(float p, float q, float ramc, float obliquity) {
     if (A > 180.0f) lambda += 180.0f;
     result.longitude = float_modulo(lambda, 360.0f);
     return result;
+}
+
+PlacidusCusp sound_placidus_cusp(float fraction, float q, float ramc, float obliquity,
+                                 float midheaven, float ascendant) {
+    PlacidusCusp cusp = placidus_cusp(fraction, q, ramc, obliquity);
+    const Quadrant quadrant = quadrant_of(fraction, midheaven, ascendant);
+    // The secant can settle on a root of another house, or stop short of
+    // one; its estimate stands only where it solves this house's condition.
+    const bool sound = cusp.semi_arc > 0 && cusp.semi_arc < 180 &&
+                       semi_arc_error(cusp.semi_arc, fraction, q, ramc) <= kSemiArcTolerance &&
+                       in_quadrant(cusp.longitude, quadrant);
+    if (sound) {
+        cusp.converged = true;
+        return cusp;
+    }
+    float longitude = 0;
+    cusp.converged = bracketed_cusp(fraction, q, ramc, obliquity, quadrant, longitude);
+    if (cusp.converged) {
+        cusp.longitude = longitude;
+        cusp.bracketed = true;
+    }
+    return cusp;
+}
+
+double placidus_condition_error(float fraction, float q, float ramc, float obliquity,
+                                float longitude) {
+    bool real = false;
+    const double g = placidus_condition(longitude, fraction, q, ramc, obliquity, real);
+    return real ? std::fabs(g) : HUGE_VAL;
 }
 
 float zenith_longitude(float latitude, float ramc, float minus_obliquity) {
@@ -103,12 +237,23 @@ void compute_angles(float ramc, float minus_obliquity, float latitude) {
     set.Cusp[1] = float_modulo(
         truncate_hundredths(radians_to_degrees(static_cast<float>(zenith + 1.5707963267948966))),
         360.0f);
+    // Beyond the polar circles the formula can give the point of the ecliptic
+    // that sets; the rising one is opposite, where the hour angle is east.
+    const double alpha = right_ascension_degrees(set.Cusp[1], -radians_to_degrees(minus_obliquity));
+    if (std::sin((alpha - radians_to_degrees(ramc)) * kRadian) < 0)
+        set.Cusp[1] = float_modulo(set.Cusp[1] + 180.0f, 360.0f);
     set.Cusp[7] = float_modulo(set.Cusp[1] + 180.0f, 360.0f);
 }
 
 bool compute_houses(const PersonRecord& record, float universal_hours) {
-    const SiderealTime st = compute_sidereal_time(record.Month, record.Day, record.Year,
-                                                  universal_hours, record.Longitude);
+    SiderealTime st = compute_sidereal_time(record.Month, record.Day, record.Year,
+                                            universal_hours, record.Longitude);
+    if (position_engine == PositionEngine::kPrecise) {
+        const PreciseFrame frame = precise_frame(record, universal_hours);
+        st.ramc = frame.ramc;
+        st.sidereal_hours = frame.sidereal_hours;
+        Obliquity = frame.obliquity;
+    }
     SiderealTimeHours = st.sidereal_hours;
     const float epsilon = Obliquity;
     compute_angles(degrees_to_radians(st.ramc), degrees_to_radians(-epsilon),
@@ -116,8 +261,11 @@ bool compute_houses(const PersonRecord& record, float universal_hours) {
     const float q = static_cast<float>(-static_cast<double>(tan_degrees(record.Latitude)) *
                                        tan_degrees(epsilon));
     bool converged = true;
+    const float midheaven = ActivePositions.Cusp[10];
+    const float ascendant = ActivePositions.Cusp[1];
     for (const CuspRule& rule : kPlacidusCusps) {
-        const PlacidusCusp cusp = placidus_cusp(rule.fraction, q, st.ramc, epsilon);
+        const PlacidusCusp cusp =
+            sound_placidus_cusp(rule.fraction, q, st.ramc, epsilon, midheaven, ascendant);
         converged = converged && cusp.converged;
         ActivePositions.Cusp[rule.cusp] = cusp.longitude;
         ActivePositions.Cusp[rule.opposite] = float_modulo(cusp.longitude + 180.0f, 360.0f);

@@ -3,8 +3,9 @@
 
 #include "persons/record.h"
 
-// False after a compute_houses whose Placidus cusps did not all converge
-// (polar latitudes): the cusps then hold the last estimates, always finite.
+// False after a compute_houses for which some Placidus cusp has no solution
+// (circumpolar degrees of the ecliptic): that cusp then holds the secant's
+// last estimate, always finite.
 extern bool HousesConverged;
 
 // Sets Cusp[1..12] of ActivePositions, SiderealTimeHours and Obliquity.
@@ -18,9 +19,22 @@ struct PlacidusCusp {
     float longitude = 0;  // degrees 0..360
     int steps = 0;        // secant steps taken
     bool converged = false;
+    float semi_arc = 0;      // the secant's last estimate, degrees
+    bool bracketed = false;  // solved by bisection inside the quadrant
 };
-// q = -tan(latitude) tan(obliquity); ramc and obliquity in degrees.
+// The secant search alone. q = -tan(latitude) tan(obliquity); ramc and
+// obliquity in degrees.
 PlacidusCusp placidus_cusp(float fraction, float q, float ramc, float obliquity);
+// The secant's cusp when it solves the condition of its house and lies in
+// its quadrant (found from the Midheaven and the Ascendant); otherwise the
+// root inside the quadrant by bisection. Not converged only when the house
+// has no solution.
+PlacidusCusp sound_placidus_cusp(float fraction, float q, float ramc, float obliquity,
+                                 float midheaven, float ascendant);
+// |meridian distance - |fraction| x semi-arc| in degrees at an ecliptic
+// longitude; infinite where the semi-arc is not real.
+double placidus_condition_error(float fraction, float q, float ramc, float obliquity,
+                                float longitude);
 
 // For i = 1..upper_index: the house 1..12 of longitudes[i] between cusps[1..12];
 // result[i] is left as it was for a longitude exactly on a cusp.

@@ -4,6 +4,7 @@
 
 #include "engine/angles.h"
 #include "engine/calendar.h"
+#include "engine/precise.h"
 
 PositionSet ActivePositions;
 PositionSet ProgressedPositions;
@@ -235,4 +236,7 @@ void compute_positions(const PersonRecord& record, float universal_hours, int la
         store_body(s, lambda, beta, test < 0 ? 'r' : ' ');
     }
     ActivePositions.BodyLatitude[1] = 0;
+    // The classic values stay for any body the library cannot give.
+    if (position_engine == PositionEngine::kPrecise)
+        compute_precise_positions(record, universal_hours, last_body);
 }

@@ -40,7 +40,7 @@ void show_field(int row, int column, const std::string& text, int visible_width,
 }  // namespace
 
 LineEdit edit_line(int row, int column, const std::string& initial, int visible_width,
-                   int max_length) {
+                   int max_length, bool (*accept)(char)) {
     visible_width = std::max(visible_width, 0);
     std::string text = trimmed(initial);
     if (text == "\b") text.clear();
@@ -60,7 +60,7 @@ LineEdit edit_line(int row, int column, const std::string& initial, int visible_
                 ended = true;
             } else if (c == kKeyBackspace) {
                 if (!text.empty()) text.pop_back();
-            } else if (c >= 32 && c <= 125) {
+            } else if (c >= 32 && c <= 125 && (!accept || accept(key[0]))) {
                 if (static_cast<int>(text.size()) < max_length) text.push_back(key[0]);
             }
         }

@@ -11,9 +11,10 @@ struct LineEdit {
 };
 
 // Edits a text at (row, column). Characters 32..125 are accepted up to
-// max_length; a text wider than visible_width shows only its tail.
+// max_length; a text wider than visible_width shows only its tail. With
+// `accept`, only the characters it takes are typed.
 LineEdit edit_line(int row, int column, const std::string& initial, int visible_width,
-                   int max_length);
+                   int max_length, bool (*accept)(char) = nullptr);
 
 // A form at pixel x (x > 0 restores the area under it). Each value's length
 // on entry is its field's width and maximum. True when left with Enter, false

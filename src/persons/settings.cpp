@@ -1,8 +1,6 @@
 // The settings file DEFAULT.DTA.
 #include "persons/settings.h"
 
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -37,91 +35,30 @@ std::string upper_case(std::string text) {
     return text;
 }
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// "nan", "inf" or "infinity" (any case, with a sign): a value meant as a
-// number that no setting can hold, so the setting keeps what it had.
-bool names_non_finite(const std::string& text) {
-    std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
-    std::string word;
-    while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])))
-        word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(text[i++]))));
-    return word == "nan" || word == "inf" || word == "infinity";
-}
-
-// The number at the start of the text, read like a decimal literal: a sign,
-// digits with at most one point, and an optional exponent. Text that starts
-// with no number reads 0. False only when the number is too large even for a
-// double.
-bool leading_number(const std::string& text, double& value) {
-    if (names_non_finite(text)) return false;
-    std::string literal;
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        if (text[i] == '-') literal.push_back('-');
-        ++i;
-    }
-    bool digits = false;
-    while (i < text.size() && is_digit(text[i])) {
-        literal.push_back(text[i++]);
-        digits = true;
-    }
-    if (i < text.size() && text[i] == '.') {
-        literal.push_back(text[i++]);
-        while (i < text.size() && is_digit(text[i])) {
-            literal.push_back(text[i++]);
-            digits = true;
-        }
-    }
-    if (!digits) {
-        value = 0;
-        return true;
-    }
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
-        std::size_t j = i + 1;
-        std::string exponent = "e";
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent.push_back(text[j++]);
-        if (j < text.size() && is_digit(text[j])) {
-            while (j < text.size() && is_digit(text[j])) exponent.push_back(text[j++]);
-            literal += exponent;
-        }
-    }
-    if (literal.front() == '.' ||
-        (literal.front() == '-' && literal.size() > 1 && literal[1] == '.'))
-        literal.insert(literal.front() == '-' ? 1 : 0, "0");
-    double parsed = 0;
-    auto [end, error] = std::from_chars(literal.data(), literal.data() + literal.size(), parsed);
-    (void)end;
-    if (error == std::errc::result_out_of_range) {
-        // Too small rounds to zero; too large fits no field.
-        bool tiny = literal.find("e-") != std::string::npos;
-        if (!tiny) return false;
-        parsed = 0;
-    } else if (error != std::errc()) {
-        parsed = 0;
-    }
-    value = parsed;
-    return true;
-}
-
-// A float32 setting: values beyond float32 keep the old one.
-void store_float(const std::string& text, float& target) {
+// A float32 setting: values beyond float32 keep the old one. The record's
+// fields are packed, so they are passed and assigned by value, never bound.
+float float_setting(const std::string& text, float old) {
     double value;
-    if (!leading_number(text, value)) return;
-    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) return;
-    target = static_cast<float>(value);
+    if (!leading_number(text, value)) return old;
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) return old;
+    return static_cast<float>(value);
 }
 
 // An int16 setting, rounded to the nearest, halves to even; values that do
 // not fit keep the old one instead of wrapping.
-void store_int16(const std::string& text, std::int16_t& target) {
+std::int16_t int16_setting(const std::string& text, std::int16_t old) {
     double value;
-    if (!leading_number(text, value)) return;
+    if (!leading_number(text, value)) return old;
     double rounded = std::nearbyint(value);
-    if (!(rounded >= -32768.0 && rounded <= 32767.0)) return;
-    target = static_cast<std::int16_t>(rounded);
+    if (!(rounded >= -32768.0 && rounded <= 32767.0)) return old;
+    return static_cast<std::int16_t>(rounded);
+}
+
+// A zone of more than a day either way is no zone: with it every position
+// would be lost, so the zone keeps what it had (the built-in 0).
+float zone_setting(const std::string& text, float old) {
+    const float zone = float_setting(text, old);
+    return std::fabs(dmm_to_decimal(zone)) <= 24.0f ? zone : old;
 }
 
 void apply_setting(const std::string& key, const std::string& value) {
@@ -133,25 +70,25 @@ void apply_setting(const std::string& key, const std::string& value) {
     else if (key == "STATE")
         set_text_field(r.State, value);
     else if (key == "LATITUDE")
-        store_float(value, r.Latitude);
+        r.Latitude = float_setting(value, r.Latitude);
     else if (key == "LONGITUDE")
-        store_float(value, r.Longitude);
+        r.Longitude = float_setting(value, r.Longitude);
     else if (key == "TIME ZONE")
-        store_float(value, r.TimeZone);
+        r.TimeZone = zone_setting(value, r.TimeZone);
     else if (key == "MONTH")
-        store_int16(value, r.Month);
+        r.Month = int16_setting(value, r.Month);
     else if (key == "DAY")
-        store_int16(value, r.Day);
+        r.Day = int16_setting(value, r.Day);
     else if (key == "YEAR")
-        store_int16(value, r.Year);
+        r.Year = int16_setting(value, r.Year);
     else if (key == "HOUR")
-        store_float(value, r.Hour);
+        r.Hour = float_setting(value, r.Hour);
     else if (key == "RADIX_ASPECTS_ORBIT")
-        store_int16(value, RadixAspectsOrbit);
+        RadixAspectsOrbit = int16_setting(value, RadixAspectsOrbit);
     else if (key == "DIRECTION_ASPECTS_ORBIT")
-        store_int16(value, DirectionAspectsOrbit);
+        DirectionAspectsOrbit = int16_setting(value, DirectionAspectsOrbit);
     else if (key == "PROGRESS_ASPECTS_ORBIT")
-        store_int16(value, ProgressAspectsOrbit);
+        ProgressAspectsOrbit = int16_setting(value, ProgressAspectsOrbit);
 }
 
 void set_builtin_defaults() {
@@ -265,7 +202,10 @@ void load_defaults() {
         leading_number(deg_min_text(r.Latitude), latitude);
         r.Latitude = static_cast<float>(latitude);
     }
-    if (r.Month == 0 || r.Day == 0 || r.Year == 0) {
+    // A date or hour that is no moment counts as none: the present moment.
+    const float hour = dmm_to_decimal(r.Hour);
+    const bool moment = is_valid_date(r.Month, r.Day, r.Year) && hour >= 0.0f && hour < 24.0f;
+    if (r.Month == 0 || r.Day == 0 || r.Year == 0 || !moment) {
         ClockReading now = platform_clock();
         r.Hour = static_cast<float>(now.hour) + static_cast<float>(now.minute) / 100.0f;
         r.Month = static_cast<std::int16_t>(now.month);

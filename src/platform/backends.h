@@ -9,7 +9,8 @@
 
 // SDL2 window titled "KELVORAN", plane scaled by `scale`. False (with a
 // message naming what is missing) when no display can be opened.
-bool sdl_backend_start(int scale, std::string& error);
+// verbose: let SDL and the libraries under it print their own warnings.
+bool sdl_backend_start(int scale, bool verbose, std::string& error);
 
 // One scripted input item (see README: headless mode).
 struct ScriptItem {

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -211,26 +212,53 @@ std::string resolve_file_name(const std::string& name) {
     return prefix + candidates.front();
 }
 
+namespace {
+
+// Opens without blocking (a FIFO would wait for a writer for ever) and keeps
+// only regular files; a file written and never read may also be a device
+// (/dev/null, /dev/full). Returns an error code of the table.
+int open_stream(const std::string& path, FileMode mode, bool create, std::FILE*& fp) {
+    static const int flags[] = {O_RDONLY, O_RDONLY, O_WRONLY | O_CREAT | O_TRUNC,
+                                O_WRONLY | O_CREAT | O_APPEND, O_RDWR};
+    static const char* const how[] = {"rb", "rb", "wb", "ab", "r+b"};
+    const int index = static_cast<int>(mode);
+    const int fd = ::open(path.c_str(), flags[index] | (create ? O_CREAT : 0) | O_NONBLOCK | O_CLOEXEC,
+                          0666);
+    if (fd < 0) return error_code_from_errno(errno);
+    struct stat st;
+    const bool write_only = mode == FileMode::Output || mode == FileMode::Append;
+    if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || (write_only && S_ISCHR(st.st_mode)))) {
+        ::close(fd);
+        return 75;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    fp = ::fdopen(fd, how[index]);
+    if (!fp) {
+        const int err = errno;
+        ::close(fd);
+        return error_code_from_errno(err);
+    }
+    return 0;
+}
+
+}  // namespace
+
 int file_open(File& file, const std::string& name, FileMode mode, int record_length) {
     if (file.fp) return 55;
     if (name.empty()) return 64;
     if (record_length < 0) return 59;
     std::string path = resolve_file_name(name);
-    static const char* const how[] = {"rb", "rb", "wb", "ab", "r+b"};
-    std::FILE* fp = std::fopen(path.c_str(), how[static_cast<int>(mode)]);
-    if (!fp && mode == FileMode::Update && errno == ENOENT) fp = std::fopen(path.c_str(), "w+b");
-    if (!fp && !writable(mode) && errno == ENOENT && name.find('/') == std::string::npos &&
-        !data_dir.empty()) {
+    std::FILE* fp = nullptr;
+    int code = open_stream(path, mode, false, fp);
+    if (code == 53 && mode == FileMode::Update) code = open_stream(path, mode, true, fp);
+    if (code == 53 && !writable(mode) && name.find('/') == std::string::npos && !data_dir.empty()) {
         const std::string shipped = resolve_file_name(data_dir + "/" + name);
-        fp = std::fopen(shipped.c_str(), "rb");
-        if (fp) path = shipped;
+        if (open_stream(shipped, mode, false, fp) == 0) {
+            path = shipped;
+            code = 0;
+        }
     }
-    if (!fp) return error_code_from_errno(errno);
-    struct stat st;
-    if (::fstat(::fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) {
-        std::fclose(fp);
-        return 75;
-    }
+    if (code != 0) return code;
     file.fp = fp;
     file.path = path;
     file.record_length = record_length;

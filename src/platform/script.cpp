@@ -1,5 +1,6 @@
 // The headless script language: one item a line, '#' starts a comment.
 #include <cctype>
+#include <cstdio>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -115,12 +116,41 @@ bool parse_quoted(const std::string& rest, std::string& value, std::string& why)
     return true;
 }
 
+// An item as an error message quotes it: at most 60 characters, control
+// bytes and bytes that are not UTF-8 written as \xNN.
+std::string quoted_item(const std::string& item) {
+    constexpr int kShown = 60;
+    std::string out = "'";
+    int shown = 0;
+    std::size_t i = 0;
+    while (i < item.size() && shown < kShown) {
+        const unsigned char c = static_cast<unsigned char>(item[i]);
+        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        bool valid = length > 0 && i + length <= item.size();
+        for (std::size_t k = 1; valid && k < length; ++k)
+            valid = (static_cast<unsigned char>(item[i + k]) & 0xC0) == 0x80;
+        if (!valid || c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+            ++i;
+        } else {
+            out.append(item, i, length);
+            i += length;
+        }
+        ++shown;
+    }
+    if (i < item.size()) out += "...";
+    return out + "'";
+}
+
 }  // namespace
 
 bool parse_script(const std::string& text, std::vector<ScriptItem>& items, std::string& error) {
     items.clear();
     error.clear();
-    std::size_t pos = 0;
+    // A byte-order mark, as some editors write at the start of UTF-8 files.
+    std::size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     int line_number = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -146,17 +176,17 @@ bool parse_script(const std::string& text, std::vector<ScriptItem>& items, std::
 
         if (first == "text") {
             std::string utf8, why;
-            if (!parse_quoted(line.substr(4), utf8, why)) return fail(why + ": '" + line + "'");
+            if (!parse_quoted(line.substr(4), utf8, why)) return fail(why + ": " + quoted_item(line));
             item.kind = ScriptItem::Text;
             if (!utf8_to_cp437(utf8, item.text)) {
-                return fail("text has a character with no code page 437 form: '" + line + "'");
+                return fail("text has a character with no code page 437 form: " + quoted_item(line));
             }
             items.push_back(item);
             continue;
         }
 
         const std::size_t args = words.size() - 1;
-        const std::string quoted = "'" + body + "'";
+        const std::string quoted = quoted_item(body);
 
         const KeyName* key = nullptr;
         for (const KeyName& k : key_names) {

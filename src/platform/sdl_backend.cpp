@@ -1,6 +1,8 @@
 // The window backend: SDL2 shows the plane through the DAC, scaled and
 // letterboxed, and turns keyboard and mouse events into PC key texts.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -426,9 +428,7 @@ const PlatformBackend sdl_backend = {
     sdl_shutdown,
 };
 
-}  // namespace
-
-bool sdl_backend_start(int scale, std::string& error) {
+bool open_window(int scale, std::string& error) {
     const std::string advice = "; use --headless to run scripted";
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: SDL could not open a window (DISPLAY not set?): ") +
@@ -481,4 +481,38 @@ bool sdl_backend_start(int scale, std::string& error) {
     update_view();
     platform = &sdl_backend;
     return true;
+}
+
+// The libraries under SDL (Wayland's client among them) write their own
+// warnings straight to stderr while a window is opened; they would bury the
+// program's one line. Unless asked for, they go to /dev/null meanwhile.
+class QuietStderr {
+public:
+    explicit QuietStderr(bool quiet) {
+        if (!quiet) return;
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
+bool sdl_backend_start(int scale, bool verbose, std::string& error) {
+    if (!verbose) SDL_LogSetAllPriority(SDL_LOG_PRIORITY_CRITICAL);
+    const QuietStderr quiet(!verbose);
+    return open_window(scale, error);
 }

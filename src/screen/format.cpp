@@ -2,6 +2,7 @@
 #include "screen/format.h"
 
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -11,6 +12,20 @@
 #include "persons/frames.h"
 
 namespace {
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// "nan", "inf" or "infinity" (any case, with a sign): a value meant as a
+// number that no setting can hold, so the setting keeps what it had.
+bool names_non_finite(const std::string& text) {
+    std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+    std::string word;
+    while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])))
+        word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(text[i++]))));
+    return word == "nan" || word == "inf" || word == "infinity";
+}
 
 // The shortest decimal digits that read back as the same float, in fixed
 // notation. Rounding the float's own digits (not its exact binary value)
@@ -235,4 +250,55 @@ std::string roman_numeral(int number) {
     static const std::array<const char*, 12> names = {"I",   "II", "III", "IV", "V",  "VI",
                                                       "VII", "VIII", "IX", "X", "XI", "XII"};
     return number >= 1 && number <= 12 ? names[static_cast<std::size_t>(number - 1)] : "";
+}
+
+bool leading_number(const std::string& text, double& value) {
+    if (names_non_finite(text)) return false;
+    std::string literal;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-') literal.push_back('-');
+        ++i;
+    }
+    bool digits = false;
+    while (i < text.size() && is_digit(text[i])) {
+        literal.push_back(text[i++]);
+        digits = true;
+    }
+    if (i < text.size() && text[i] == '.') {
+        literal.push_back(text[i++]);
+        while (i < text.size() && is_digit(text[i])) {
+            literal.push_back(text[i++]);
+            digits = true;
+        }
+    }
+    if (!digits) {
+        value = 0;
+        return true;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+        std::size_t j = i + 1;
+        std::string exponent = "e";
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent.push_back(text[j++]);
+        if (j < text.size() && is_digit(text[j])) {
+            while (j < text.size() && is_digit(text[j])) exponent.push_back(text[j++]);
+            literal += exponent;
+        }
+    }
+    if (literal.front() == '.' ||
+        (literal.front() == '-' && literal.size() > 1 && literal[1] == '.'))
+        literal.insert(literal.front() == '-' ? 1 : 0, "0");
+    double parsed = 0;
+    auto [end, error] = std::from_chars(literal.data(), literal.data() + literal.size(), parsed);
+    (void)end;
+    if (error == std::errc::result_out_of_range) {
+        // Too small rounds to zero; too large fits no field.
+        bool tiny = literal.find("e-") != std::string::npos;
+        if (!tiny) return false;
+        parsed = 0;
+    } else if (error != std::errc()) {
+        parsed = 0;
+    }
+    value = parsed;
+    return true;
 }

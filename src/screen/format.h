@@ -18,6 +18,10 @@ bool is_valid_date(int month, int day, int year);
 // A number as the system's number-to-text gives it: a leading blank for
 // values >= 0, then the shortest digits that read back as the same float.
 std::string number_text(double value);
+// The number at the start of a typed text, read like a decimal literal (sign,
+// digits with at most one point, optional exponent); a text that starts with
+// no number reads 0. False for "nan", "inf" and numbers beyond a double.
+bool leading_number(const std::string& text, double& value);
 
 std::string month_name(int month);
 std::string body_name(int body);

@@ -4,6 +4,7 @@
 #include "screen/text.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,13 +46,20 @@ void load_font_file() {
     const int code = file_open(file, kFontFileName, FileMode::ReadOnly);
     if (code == 53 || code == 76) return;   // missing: the 8x16 set stands in
     if (code != 0) {
+        std::string reason = error_text(code);
+        reason = reason.substr(0, reason.rfind(", hit any key"));
+        std::fprintf(stderr, "kelvoran: %s: %s\n", kFontFileName, reason.c_str());
         report_file_error(code);
         platform_end_program(1);
     }
     const long length = file_length(file);
     // Height is the length / 256 rounded; a length that is not a multiple of
     // 256 leaves the missing tail as blank rows instead of reading past it.
-    const int height = length > 0 ? static_cast<int>((length + 128) / 256) : 0;
+    const long rows = length > 0 ? (length + 128) / 256 : 0;
+    // Taller glyphs than any screen font would draw a few characters over the
+    // whole screen, slowly: such a file holds no font we can use.
+    constexpr long kTallestGlyph = 64;
+    const int height = rows <= kTallestGlyph ? static_cast<int>(rows) : 0;
     if (height < 1) {
         file_close(file);
         return;
@@ -122,3 +130,10 @@ void draw_font_text(int x, int y, const std::string& text, int foreground, int b
 void reset_font_file() { font_file = FontFile{}; }
 
 int font_file_height() { return font_file.height; }
+
+void draw_glyph_at(float x, float y, const std::string& glyph) {
+    pen.scale = 4;
+    pen.x = x;
+    pen.y = y;
+    draw_pen_string(glyph);
+}

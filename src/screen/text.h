@@ -16,3 +16,6 @@ void draw_font_text(int x, int y, const std::string& text, int foreground, int b
 void reset_font_file();
 // Cell height of the loaded font file (0 while empty or not yet loaded).
 int font_file_height();
+
+// Draws a glyph pen string at scale 4 with its anchor at (x, y).
+void draw_glyph_at(float x, float y, const std::string& glyph);

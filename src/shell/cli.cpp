@@ -29,8 +29,9 @@ const CliCommand kCommands[] = {
      "           [--time H.MM] [--zone H.MM] [--csv|--json]\n"},
     {"render", run_render,
      "  kelvoran render --date YYYY-MM-DD --time H.MM --zone H.MM --lat D.MM --lon D.MM\n"
-     "           [--name TEXT] [--style european|western] --out FILE.png|FILE.bmp|FILE.gif\n"
-     "           [--scale N]\n"},
+     "           [--name TEXT] [--style european|western|sky]\n"
+     "           --out FILE.png|FILE.bmp|FILE.gif [--scale N]\n"
+     "  kelvoran render --date YYYY-MM-DD --time H.MM --city NAME[,STATE] [--zone H.MM] ...\n"},
 };
 
 std::string usage_text() {
@@ -43,6 +44,7 @@ std::string usage_text() {
     for (const CliCommand& command : kCommands) text += command.usage;
     text +=
         "  kelvoran --help | --version\n"
+        "Every mode and command also takes --engine classic|precise (default classic).\n"
         "\n"
         "Local clock time and time zone in H.MM (hours.minutes); zone and longitude\n"
         "west positive, latitude north positive, angles in D.MM (51.29 is 51\xC2\xB0"
@@ -67,6 +69,13 @@ int run_command_line(int argc, char** argv, std::ostream& out, std::ostream& err
     }
     for (const CliCommand& command : kCommands) {
         if (name != command.name) continue;
+        for (int i = 2; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg == "--help" || arg == "-h") {
+                out << "Usage:\n" << command.usage;
+                return 0;
+            }
+        }
         try {
             return command.run(argc, argv, out, err);
         } catch (const UsageError& e) {

@@ -10,6 +10,7 @@
 
 #include "engine/angles.h"
 #include "engine/calendar.h"
+#include "engine/precise.h"
 #include "engine/zodiac.h"
 #include "persons/city_zones.h"
 #include "persons/frames.h"
@@ -26,6 +27,7 @@ OptionValues parse_options(int argc, char** argv, const std::vector<std::string>
         return false;
     };
     OptionValues values;
+    position_engine = PositionEngine::kClassic;
     for (int i = 2; i < argc; ++i) {
         std::string name = argv[i];
         std::string value;
@@ -38,7 +40,7 @@ OptionValues parse_options(int argc, char** argv, const std::vector<std::string>
         }
         if (known(flags, name)) {
             if (inline_value) throw UsageError{name + " takes no value"};
-        } else if (known(with_value, name)) {
+        } else if (known(with_value, name) || name == "--engine") {
             if (!inline_value) {
                 if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0)
                     throw UsageError{name + " needs a value"};
@@ -51,7 +53,39 @@ OptionValues parse_options(int argc, char** argv, const std::vector<std::string>
         if (values.count(name)) throw UsageError{name + " is given twice"};
         values[name] = value;
     }
+    if (const auto it = values.find("--engine"); it != values.end()) {
+        std::string problem;
+        if (!choose_engine(it->second, problem)) throw UsageError{problem};
+    }
     return values;
+}
+
+bool choose_engine(const std::string& name, std::string& problem) {
+    if (name == "classic") {
+        position_engine = PositionEngine::kClassic;
+        return true;
+    }
+    if (name != "precise") {
+        problem = "--engine: '" + name + "' is not an engine (classic or precise)";
+        return false;
+    }
+    if (!precise_engine_available()) {
+        problem =
+            "--engine precise: the precise engine is not available in this build (it needs "
+            "the Swiss Ephemeris, Debian package libswe-dev)";
+        return false;
+    }
+    position_engine = PositionEngine::kPrecise;
+    return true;
+}
+
+void warn_classic_years(std::ostream& err, const std::string& command, int first_year,
+                        int last_year) {
+    if (position_engine != PositionEngine::kClassic) return;
+    if (first_year >= kClassicFirstYear && last_year <= kClassicLastYear) return;
+    err << "kelvoran " << command << ": warning: the classic theory holds from "
+        << kClassicFirstYear << " to " << kClassicLastYear
+        << " only; see docs/accuracy.md, or use --engine precise\n";
 }
 
 const std::string& required(const OptionValues& values, const std::string& name) {

@@ -24,9 +24,21 @@ struct CivilDate {
 // The options of one command: name -> value ("" for flags).
 using OptionValues = std::map<std::string, std::string>;
 
-// Reads argv[2..] as "--name value", "--name=value" or "--flag".
+// Reads argv[2..] as "--name value", "--name=value" or "--flag". Every
+// command also takes "--engine classic|precise", which sets position_engine
+// (classic when it is not given).
 OptionValues parse_options(int argc, char** argv, const std::vector<std::string>& with_value,
                            const std::vector<std::string>& flags);
+// Sets position_engine from "classic" or "precise"; false with the reason
+// when the name is unknown or the precise engine is not built in.
+bool choose_engine(const std::string& name, std::string& problem);
+// The years in which the classic theory holds (see docs/accuracy.md).
+inline constexpr int kClassicFirstYear = 1800;
+inline constexpr int kClassicLastYear = 2100;
+// One warning line on err when the classic engine is asked for years
+// outside those; the output itself is not changed.
+void warn_classic_years(std::ostream& err, const std::string& command, int first_year,
+                        int last_year);
 const std::string& required(const OptionValues& values, const std::string& name);
 bool all_digits(const std::string& s);
 // YYYY-MM-DD, a real day of the calendar in use.

@@ -30,6 +30,10 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const float universal = record.Hour + record.TimeZone;
     compute_positions(record, universal, 10);
     const bool converged = compute_houses(record, universal);
+    warn_classic_years(err, "chart", record.Year, record.Year);
+    if (!converged)
+        err << "kelvoran chart: warning: the Placidus houses did not converge (no solution at "
+               "this latitude and moment)\n";
     const PositionSet& p = ActivePositions;
     int houses[12] = {};
     house_positions(p.BodyLongitude, p.Cusp, houses, 11);

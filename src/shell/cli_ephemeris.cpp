@@ -82,7 +82,7 @@ int run_ephemeris(int argc, char** argv, std::ostream& out, std::ostream& err) {
         if (r.ec != std::errc() || r.ptr != text.data() + text.size())
             throw UsageError{"--step-days: '" + text + "' is not a whole number"};
         if (step < 1 || step > 3660000)
-            throw UsageError{"--step-days: " + text + " is out of range (1 or more)"};
+            throw UsageError{"--step-days: " + text + " is out of range (1 to 3660000)"};
     }
     float hour = 0, zone = 0;
     if (const auto it = o.find("--time"); it != o.end())
@@ -98,6 +98,7 @@ int run_ephemeris(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const double last_day = julian_day(to.month, to.day, to.year);
     if (last_day < first_day)
         throw UsageError{"--to: " + required(o, "--to") + " is before --from"};
+    warn_classic_years(err, "ephemeris", from.year, to.year);
 
     // One row at a time: nothing of the range is kept.
     PersonRecord record = BlankRecord;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/alto_azimuth.h"
 #include "charts/wheel.h"
 #include "engine/exchange.h"
 #include "engine/houses.h"
@@ -63,8 +64,8 @@ int run_render(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
 
     const std::string style = o.count("--style") ? o.at("--style") : "european";
-    if (style != "european" && style != "western")
-        throw UsageError{"--style needs european or western, not '" + style + "'"};
+    if (style != "european" && style != "western" && style != "sky")
+        throw UsageError{"--style needs european, western or sky, not '" + style + "'"};
 
     const PersonRecord record = chart_record_from_options(o);
 
@@ -75,12 +76,18 @@ int run_render(int argc, char** argv, std::ostream& out, std::ostream& err) {
     TwoRingFlag = 0;
     const float universal = ActiveRecord.Hour + ActiveRecord.TimeZone;
     compute_positions(ActiveRecord, universal, 10);
-    compute_houses(ActiveRecord, universal);
+    const bool converged = compute_houses(ActiveRecord, universal);
+    warn_classic_years(err, "render", record.Year, record.Year);
+    if (!converged)
+        err << "kelvoran render: warning: the Placidus houses did not converge (no solution at "
+               "this latitude and moment)\n";
     set_graphics_mode();
     set_text_grid(80, 60);
     draw_status_bar();
     if (style == "western") {
         radix_chart_western();
+    } else if (style == "sky") {
+        radix_chart_alto_azimuth();
     } else {
         radix_chart_european();
     }

@@ -1,16 +1,22 @@
 // The dispatch table: one command per key code.
 #include <string>
 
+#include "charts/alto_azimuth.h"
 #include "charts/orbs.h"
 #include "charts/wheel.h"
 #include "engine/exchange.h"
+#include "engine/position_set.h"
+#include "persons/bank_browser.h"
+#include "persons/data_bank.h"
 #include "persons/frames.h"
 #include "persons/settings.h"
 #include "screen/format.h"
 #include "screen/text.h"
 #include "shell/dialogs.h"
+#include "shell/new_person.h"
 #include "shell/program.h"
 #include "shell/save_screen_dialog.h"
+#include "tables/coordinates.h"
 #include "tables/ephemeris.h"
 #include "tables/header.h"
 
@@ -46,6 +52,14 @@ void moon_progression() {
     not_available();
 }
 
+// S: the chart on screen comes back afterwards with one ring, of whatever
+// kind it was.
+void save_person() {
+    save_to_data_bank(choose_data_bank("To save"));
+    TwoRingFlag = 0;
+    draw_chart_wheel(ActivePositions.BodyLongitude, nullptr, ActivePositions.Cusp);
+}
+
 struct Command {
     int code;
     void (*run)();
@@ -57,18 +71,18 @@ const Command commands[] = {
     {27, stop_question},           // Esc: the stop question
     // 315 (F1) never arrives here: the loop runs the menu (again, when F1 is
     // typed inside it) and dispatches its choice in the same pass.
-    {316, nullptr},                // F2: ecliptic latitude table
+    {316, latitude_command},       // F2: ecliptic latitude table
     {317, houses_command},         // F3: houses table
-    {318, nullptr},                // F4: hour angle table
-    {319, nullptr},                // F5: right ascension and declination
-    {320, nullptr},                // F6: altitude and azimuth
-    {321, nullptr},                // F7: rising and setting
+    {318, hour_angle_command},     // F4: hour angle table
+    {319, alpha_delta_command},    // F5: right ascension and declination
+    {320, altitude_azimuth_command},  // F6: altitude and azimuth
+    {321, rise_set_command},       // F7: rising and setting
     {322, radix_ephemeris_command},
     {323, transit_ephemeris_command},
     {324, solar_return_ephemeris_command},
     {49, radix_chart_european},    // 1
     {50, radix_chart_western},     // 2
-    {51, nullptr},                 // 3: alto-azimuth chart
+    {51, radix_chart_alto_azimuth},  // 3: alto-azimuth chart
     {52, nullptr},                 // 4, 5, 6: solar-return chart styles
     {53, nullptr},
     {54, nullptr},
@@ -92,13 +106,13 @@ const Command commands[] = {
     {76, nullptr},                 // L, Ctrl+L: eclipses
     {12, nullptr},
     {77, nullptr},                 // M: dominant planets
-    {78, nullptr},                 // N: new birth data
+    {78, new_person_command},      // N: new birth data
     {79, nullptr},                 // O, Ctrl+O: Arabian parts
     {15, nullptr},
     {80, nullptr},                 // P: progressed chart
     {81, nullptr},                 // Q: aspect orbs
     {82, nullptr},                 // R: solar-return option
-    {83, nullptr},                 // S: save into a data bank
+    {83, save_person},             // S: save into a data bank
     {19, write_settings},          // Ctrl+S: write DEFAULT.DTA
     {84, nullptr},                 // T: transit option
     {85, nullptr},                 // U, Ctrl+U: solstice points

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "shell/cli.h"
+#include "shell/cli_args.h"
 #include "shell/program.h"
 
 namespace {
@@ -28,6 +29,7 @@ struct Options {
     std::string snapshot_dir;
     bool no_mouse = false;
     bool user_dir = false;
+    bool verbose = false;
     int scale = 2;
 };
 
@@ -70,6 +72,8 @@ Options parse_arguments(int argc, char** argv) {
             options.workdir = value();
         } else if (arg == "--user-dir") {
             options.user_dir = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--clock") {
             options.clock = value();
             headless_only.push_back(arg);
@@ -87,6 +91,10 @@ Options parse_arguments(int argc, char** argv) {
                 throw UsageError{"--scale needs a whole number 1..16, not '" + text + "'"};
             }
             options.scale = static_cast<int>(n);
+        } else if (arg == "--engine") {
+            const std::string name = value();
+            std::string problem;
+            if (!choose_engine(name, problem)) throw UsageError{problem};
         } else if (arg == "--help" || arg == "-h") {
             help = true;
         } else {
@@ -200,7 +208,7 @@ int run(int argc, char** argv) {
         headless_backend_start(headless);
     } else {
         std::string error;
-        if (!sdl_backend_start(options.scale, error)) {
+        if (!sdl_backend_start(options.scale, options.verbose, error)) {
             std::cerr << "kelvoran: " << error << "\n";
             return 1;
         }

@@ -2,11 +2,13 @@
 #include "shell/program.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "engine/exchange.h"
 #include "persons/frames.h"
 #include "persons/settings.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/format.h"
@@ -156,6 +158,11 @@ void check_data_file(const std::string& name, long size) {
     int code = file_open(file, name, FileMode::ReadOnly);
     if (code == 53) fatal_text_message(name + " :" + error_text(53));
     if (code != 0) {
+        // The box has no room for the name; the line on stderr says which file.
+        std::string reason = error_text(code);
+        reason = reason.substr(0, reason.rfind(", hit any key"));
+        std::fprintf(stderr, "kelvoran: %s: %s\n", cp437_to_utf8(name).c_str(),
+                     cp437_to_utf8(reason).c_str());
         try {
             report_file_error(code);
         } catch (const ProgramEnd&) {
@@ -164,7 +171,7 @@ void check_data_file(const std::string& name, long size) {
     }
     long length = file_length(file);
     file_close(file);
-    if (length <= 0) fatal_text_message(name + " :" + error_text(53));
+    if (length <= 0) fatal_text_message(name + " :empty file, hit any key");
     if (length != size) fatal_text_message(name + error_text(101));
 }
 

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "charts/wheel.h"
 #include "engine/exchange.h"
 #include "engine/houses.h"
 #include "engine/position_set.h"

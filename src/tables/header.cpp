@@ -7,7 +7,9 @@
 
 #include "engine/calendar.h"
 #include "engine/exchange.h"
+#include "engine/houses.h"
 #include "engine/position_set.h"
+#include "engine/precise.h"
 #include "persons/frames.h"
 #include "persons/record.h"
 #include "screen/format.h"
@@ -60,6 +62,19 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// Right of the footer, where no other drawing goes: what the user must know
+// about the figures on screen. Erased only when something was written, so the
+// bar stays as it always was otherwise.
+void draw_status_notes() {
+    static bool written = false;
+    if (written) fill_box(360, 471, 634, 479, kBlue);
+    const bool unsolved = !HousesConverged;
+    const bool precise = position_engine == PositionEngine::kPrecise;
+    if (unsolved) draw_rom_text(360, 472, "Houses not converged", kLightRed, 8);
+    if (precise) draw_rom_text(576, 472, "Precise", kWhite, 8);
+    written = unsolved || precise;
+}
+
 }  // namespace
 
 std::string moment_text() {
@@ -70,6 +85,7 @@ std::string moment_text() {
 void chart_header() {
     draw_box(0, 0, 639, 480, kGreen);
     draw_rom_text(5, 472, stored_text(12), kYellow, 8);
+    draw_status_notes();
     draw_rom_text(8, 8, field_text(ActiveRecord.Name) + "'s " + chart_kind, kCyan, 8);
     draw_font_text(8, 32, std::string(40, ' '), kBlack, kBlack);
     if (chart_kind == "Directions") {

@@ -134,6 +134,15 @@ TEST(Script, WaitSnapCommentsAndLineNumbers) {
     EXPECT_EQ(items[2].line, 6);
 }
 
+TEST(Script, AByteOrderMarkAtTheStartIsSkipped) {
+    std::vector<ScriptItem> items;
+    std::string error;
+    ASSERT_TRUE(parse_script("\xEF\xBB\xBFsnap start\nEsc\n", items, error)) << error;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].kind, ScriptItem::Snap);
+    EXPECT_EQ(items[0].text, "start");
+}
+
 TEST(Script, EmptyScriptHasNoItems) {
     std::vector<ScriptItem> items{ScriptItem{ScriptItem::Wait, "", 0, 0, 0, 1}};
     std::string error;
@@ -175,6 +184,13 @@ const BadCase bad_cases[] = {
     {"snap a b", "line 1: snap needs one NAME"},
     {"wait 3", "line 1: wait takes nothing"},
     {"Esc now", "line 1: a key takes nothing"},
+    // Quoted items: control bytes and bytes that are not UTF-8 escaped,
+    // at most 60 characters shown.
+    {"Bo\x01gus\xFF", "line 1: unknown item 'Bo\\x01gus\\xFF'"},
+    {"caf\xC3\xA9", "line 1: unknown item 'caf\xC3\xA9'"},
+    {"\xEF\xBB\xBF\xEF\xBB\xBF" "Esc", "line 1: unknown item '\xEF\xBB\xBF" "Esc'"},
+    {"x123456789x123456789x123456789x123456789x123456789x123456789TAIL",
+     "line 1: unknown item 'x123456789x123456789x123456789x123456789x123456789x123456789...'"},
 };
 
 class BadItem : public ::testing::TestWithParam<BadCase> {};

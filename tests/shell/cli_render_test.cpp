@@ -41,23 +41,27 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
 }
 
 TEST(RenderCommand, DrawsTheScreenTheProgramShowsForTheSamePerson) {
-    const ScriptRun program = run_script("Esc\nsnap wheel\n");
+    const ScriptRun program =
+        run_script("Esc\nsnap european\ntext \"2\"\nsnap western\ntext \"3\"\nsnap sky\n");
     ASSERT_EQ(program.status, 0) << program.messages;
-    Plane shown = snap(program, "wheel");
     TempDir dir;
-    const CliRun r = render(with(kNow, {"--out", "now.png"}));
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    // The place line is the one difference: the program's person comes with
-    // a city, the command line's with coordinates only.
-    for (int y = 32; y < 40; ++y)
-        for (int x = 0; x < 300; ++x) shown.pixels[y][x] = plane.pixels[y][x];
-    EXPECT_TRUE(same_screen(shown, plane));
+    for (const char* style : {"european", "western", "sky"}) {
+        SCOPED_TRACE(style);
+        Plane shown = snap(program, style);
+        const CliRun r = render(with(kNow, {"--style", style, "--out", "now.png"}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        // The place line is the one difference: the program's person comes
+        // with a city, the command line's with coordinates only.
+        for (int y = 32; y < 40; ++y)
+            for (int x = 0; x < 300; ++x) shown.pixels[y][x] = plane.pixels[y][x];
+        EXPECT_TRUE(same_screen(shown, plane));
+    }
 }
 
 TEST(RenderCommand, EveryFormatHoldsTheSameScreenAndScaleEnlargesThePng) {
     TempDir dir;
-    for (const char* style : {"european", "western"}) {
+    for (const char* style : {"european", "western", "sky"}) {
         SCOPED_TRACE(style);
         std::vector<std::string> paths;
         for (const char* out : {"c.png", "c.BMP", "c.gif"}) {

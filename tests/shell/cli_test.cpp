@@ -160,6 +160,9 @@ TEST_F(CommandLineChart, PolarLatitudeReportsNonConvergenceWithFiniteCusps) {
     const CliRun json = run(with(args, {"--json"}));
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(json_value(json.out, "houses_converged"), "false");
+    EXPECT_EQ(json.err,
+              "kelvoran chart: warning: the Placidus houses did not converge (no solution at "
+              "this latitude and moment)\n");
     const std::vector<std::string> cusps = numbers_in_brackets(json.out, "cusps");
     ASSERT_EQ(cusps.size(), 12u);
     for (const std::string& c : cusps) {
@@ -269,6 +272,8 @@ TEST_F(CommandLine, BadArgumentsNameTheArgumentAndPrintNothing) {
          "--step-days"},
         {{"ephemeris", "--from", "2000-01-01", "--to", "2000-01-05", "--step-days", "two"},
          "--step-days"},
+        {{"ephemeris", "--from", "2000-01-01", "--to", "2000-01-05", "--step-days", "3660001"},
+         "--step-days: 3660001 is out of range (1 to 3660000)"},
         {{"ephemeris", "--from", "2000-01-01", "--to", "2000-01-05", "--csv", "--json"}, "--csv"},
         {{"ephemeris", "--to", "2000-01-05"}, "--from"},
         {{"ephemeris", "--from", "2000-02-30", "--to", "2000-03-05"}, "--from"},
@@ -302,6 +307,17 @@ TEST_F(CommandLine, HelpVersionAndOtherArguments) {
         const CliRun r = run(args);
         EXPECT_EQ(r.status, -1);
         EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(CommandLine, EachCommandPrintsItsOwnUsage) {
+    for (const char* command : {"chart", "ephemeris"}) {
+        // --help wins over missing or bad arguments.
+        const CliRun r = run({command, "--date", "bad", "--help"});
+        EXPECT_EQ(r.status, 0) << command;
+        EXPECT_EQ(r.out.rfind("Usage:\n  kelvoran " + std::string(command) + " ", 0), 0u) << r.out;
+        EXPECT_EQ(r.out.find("kelvoran --headless"), std::string::npos) << "only its own lines";
         EXPECT_EQ(r.err, "");
     }
 }

@@ -1,0 +1,398 @@
+// The city bank browser and its editing.
+#include "persons/city_bank.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/angles.h"
+#include "engine/exchange.h"
+#include "persons/editors.h"
+#include "persons/entry.h"
+#include "persons/frames.h"
+#include "persons/record.h"
+#include "screen/format.h"
+#include "screen/keys.h"
+#include "screen/screen.h"
+#include "screen/text.h"
+#include "shell/dialogs.h"
+
+namespace {
+
+constexpr int kPageLines = 27;
+
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string upper_ascii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+std::string city_key(const CityRecord& city) {
+    return upper_ascii(std::string(city.City, 30));
+}
+
+bool read_city(File& bank, long record, CityRecord& city) {
+    city = CityRecord{};
+    return file_read_record(bank, record, &city);
+}
+
+// Numbers a chart can use; anything else in a damaged record is shown as
+// question marks and cannot be taken.
+bool usable(float value) {
+    return std::isfinite(value) && std::fabs(value) < 100000;
+}
+
+bool usable(const CityRecord& city) {
+    return usable(city.Latitude) && usable(city.Longitude) && usable(city.TimeZone);
+}
+
+std::string angle_text(float value, const std::string& positive, const std::string& negative) {
+    if (!usable(value)) return "???";
+    return trimmed(format_angle_letter(value, positive, negative));
+}
+
+std::string zone_text(float zone) {
+    if (!usable(zone)) return "???";
+    return format_deg_min(std::fabs(zone), ":") + (zone > 0 ? "West" : "East");
+}
+
+// A bank read from the shipped data directory is never written; it opens
+// read-only and its first change is written into the current directory.
+bool is_shipped(const File& bank) {
+    return bank.mode == FileMode::ReadOnly;
+}
+
+// Opens a bank without judging its contents: the current directory's copy
+// for reading and writing, else the shipped one read-only. 53 when neither
+// exists.
+int open_bank_file(File& bank, const std::string& name) {
+    if (file_exists(name)) return file_open(bank, name, FileMode::Update, kCityRecordBytes);
+    return file_open(bank, name, FileMode::ReadOnly, kCityRecordBytes);
+}
+
+// Opening at the start of a visit or after Ctrl+C: a missing or empty bank is
+// reported, and an empty file of the current directory removed.
+bool open_bank(File& bank, const std::string& name) {
+    const int code = open_bank_file(bank, name);
+    if (code != 0 && code != 53) {
+        report_file_error(code);
+        return false;
+    }
+    if (code == 0 && file_record_count(bank) > 0) return true;
+    show_message(name + " is not in this directory, hit any key ", 0, 0);
+    if (code == 0) {
+        const bool local = !is_shipped(bank);
+        file_close(bank);
+        if (local) file_delete(name);
+    }
+    return false;
+}
+
+// After a change: the bank as it now is, whatever it holds.
+void reopen_bank(File& bank, const std::string& name) {
+    file_close(bank);
+    const int code = open_bank_file(bank, name);
+    if (code != 0) report_file_error(code);
+}
+
+// Writes the bank anew without record `skip` and with `added` before record
+// `position` (after the last when position is past it), into a temporary
+// file renamed over the bank. Returns the error code (reported) or 0.
+int rewrite_bank(File& bank, const std::string& name, long skip, long position,
+                 const CityRecord* added) {
+    File temp;
+    int code = file_replace_open(temp, name, kCityRecordBytes);
+    if (code != 0) {
+        report_file_error(code);
+        return code;
+    }
+    const long n = file_record_count(bank);
+    long written = 0;
+    for (long k = 1; k <= n + 1 && code == 0; ++k) {
+        if (added && k == std::min(position, n + 1)) code = file_write_record(temp, ++written, added);
+        if (k > n || k == skip || code != 0) continue;
+        print_at("Wait ....     ", 10, 10, kCyan);
+        CityRecord city;
+        read_city(bank, k, city);
+        code = file_write_record(temp, ++written, &city);
+    }
+    if (code == 0) code = file_replace_commit(temp, name);
+    else file_replace_abandon(temp);
+    print_at(std::string(27, ' '), 10, 2, kDarkGrey);
+    set_text_colour(kCyan);
+    if (code != 0) {
+        report_file_error(code);
+        return code;
+    }
+    reopen_bank(bank, name);
+    return 0;
+}
+
+// Where a new city goes: before the first one not less than it, so a name
+// already there is inserted before its twin.
+long insertion_position(File& bank, const std::string& key) {
+    long lo = 1, hi = file_record_count(bank);
+    while (lo <= hi) {
+        const long mid = (lo + hi) / 2;
+        CityRecord city;
+        read_city(bank, mid, city);
+        const std::string here = city_key(city);
+        if (here < key) {
+            lo = mid + 1;
+        } else if (here == key) {
+            return mid;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return hi + 1;
+}
+
+// The first record whose upper-cased city is not less than the prefix, or 0.
+long first_at_or_after(File& bank, const std::string& prefix) {
+    long lo = 1, hi = file_record_count(bank), found = 0;
+    while (lo <= hi) {
+        const long mid = (lo + hi) / 2;
+        CityRecord city;
+        read_city(bank, mid, city);
+        if (city_key(city) < prefix) {
+            lo = mid + 1;
+        } else {
+            found = mid;
+            hi = mid - 1;
+        }
+    }
+    return found;
+}
+
+struct Browser {
+    File bank;
+    std::string name = "World.Fil";
+    long n = 0;
+    long top = 1;
+    int line = 1;
+    std::string prefix;
+};
+
+long bar_record(const Browser& b) {
+    return b.top + b.line - 1;
+}
+
+void show_list_line(Browser& b, int i) {
+    const int row = 2 * i + 4;
+    CityRecord city;
+    const long record = b.top + i - 1;
+    if (record >= 1 && record <= b.n && read_city(b.bank, record, city)) {
+        print_at(std::string(city.City, 18), row, 39, kCyan);
+        print_at(std::string(city.State, 15), row, 65, kCyan);
+    } else {
+        print_at(std::string(40, ' '), row, 39, kCyan);
+    }
+}
+
+void show_page(Browser& b) {
+    b.n = file_record_count(b.bank);
+    for (int i = 1; i <= kPageLines; ++i) show_list_line(b, i);
+    print_at(number_text(static_cast<double>(b.n)) + " Records   ", 54, 2, kCyan);
+}
+
+int bar_y(int line) {
+    return 32 + 16 * (line - 1);
+}
+
+void show_bar(Browser& b) {
+    draw_box(300, bar_y(b.line), 639, bar_y(b.line) + 16, kCyan);
+    CityRecord city;
+    const long record = bar_record(b);
+    if (record <= b.n && read_city(b.bank, record, city)) {
+        print_at(std::string(city.City, 30), 31, 3, kCyan);
+        print_at(std::string(city.State, 30), 33, 3, kCyan);
+        print_at(std::string(33, ' '), 37, 3, kCyan);
+        print_at(angle_text(city.Latitude, "N", "S"), 37, 3, kCyan);
+        print_at(angle_text(city.Longitude, "W", "E"), 37, 14, kCyan);
+        print_at(zone_text(city.TimeZone), 37, 23, kCyan);
+    } else {
+        for (int row : {31, 33, 37}) print_at(std::string(33, ' '), row, 3, kCyan);
+    }
+}
+
+void hide_bar(Browser& b) {
+    draw_box(300, bar_y(b.line), 639, bar_y(b.line) + 16, kBlue);
+    show_list_line(b, b.line);
+}
+
+void draw_fixed_texts() {
+    draw_entry_screen();
+    print_at("City", 2, 40, kCyan);
+    print_at("State", 2, 65, kCyan);
+    print_at(chart_kind + " place", 28, 2, kCyan);
+    print_at("Latitude   Longitude  Time-zone", 35, 3, kCyan);
+    print_at("F1 HELP", 50, 2, kCyan);
+}
+
+// Ctrl+C: another bank for the rest of the visit. False when the browser ends.
+bool change_bank(Browser& b) {
+    const std::string answer = trimmed(show_message("Coordinate Data Bank ?", 1, 13));
+    if (answer.size() <= 1) return true;
+    file_close(b.bank);
+    b.name = answer;
+    return open_bank(b.bank, b.name);
+}
+
+// Acts on one key; false when the browser ends, with `taken` set when a city
+// went into ActiveRecord.
+bool browse_key(Browser& b, int code, bool& taken) {
+    const bool letter = (code >= 'A' && code <= 'Z') || code == ' ';
+    if (!letter) b.prefix.clear();
+    const long record = bar_record(b);
+    const bool on_record = record <= b.n;
+    switch (code) {
+    case kKeyF7:
+        edit_city(0, b.bank, b.name);
+        show_page(b);
+        break;
+    case kKeyF8:
+        if (on_record) edit_city(record, b.bank, b.name);
+        show_page(b);
+        break;
+    case kKeyDel:
+        if (on_record) delete_city(record, b.bank, b.name);
+        show_page(b);
+        break;
+    case kKeyHome:
+        b.top = 1;
+        b.line = 1;
+        show_page(b);
+        break;
+    case kKeyEnd:
+        b.line = kPageLines;
+        b.top = std::max(b.n - (kPageLines - 1), 1L);
+        show_page(b);
+        break;
+    case kKeyUp:
+        if (b.line > 1) {
+            --b.line;
+        } else if (b.top > 1) {
+            --b.top;
+            show_page(b);
+        }
+        break;
+    case kKeyDown:
+        if (b.line < kPageLines) {
+            ++b.line;
+        } else if (b.top + (kPageLines - 1) < b.n) {
+            ++b.top;
+            show_page(b);
+        }
+        break;
+    case kKeyPgDn:
+        b.top = std::max(std::min(b.top + kPageLines, b.n), 1L);
+        show_page(b);
+        break;
+    case kKeyPgUp:
+        b.top = std::max(b.top - kPageLines, 1L);
+        show_page(b);
+        break;
+    case 3:  // Ctrl+C
+        if (!change_bank(b)) return false;
+        b.top = 1;
+        b.line = 1;
+        show_page(b);
+        break;
+    case kKeyF1:
+        show_help(7);
+        break;
+    case kKeyEnter: {
+        CityRecord city;
+        if (!on_record || !read_city(b.bank, record, city)) return false;
+        if (!usable(city)) break;
+        std::copy(city.City, city.City + 30, ActiveRecord.City);
+        std::copy(city.State, city.State + 30, ActiveRecord.State);
+        ActiveRecord.Latitude = city.Latitude;
+        ActiveRecord.Longitude = city.Longitude;
+        ActiveRecord.TimeZone = city.TimeZone;
+        taken = true;
+        return false;
+    }
+    case kKeyEsc:
+        return false;
+    default:
+        if (letter) {
+            b.prefix.push_back(static_cast<char>(code));
+            b.top = std::max(first_at_or_after(b.bank, b.prefix), 1L);
+            b.line = 1;
+            show_page(b);
+        }
+        break;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool browse_city_bank() {
+    draw_fixed_texts();
+    Browser b;
+    if (!open_bank(b.bank, b.name)) return false;
+    show_page(b);
+    show_bar(b);
+    bool taken = false;
+    for (;;) {
+        const int code = wait_key();
+        hide_bar(b);
+        if (!browse_key(b, code, taken)) break;
+        show_bar(b);
+    }
+    file_close(b.bank);
+    return taken;
+}
+
+void edit_city(long record, File& bank, const std::string& bank_name) {
+    CityRecord city{};
+    std::string title = "ADD NEW IN " + bank_name;
+    std::vector<std::string> values = {field_value("", 28), field_value("", 28), field_value("", 6),
+                                       field_value("", 7), field_value("", 6)};
+    if (record != 0) {
+        if (!read_city(bank, record, city)) return;
+        title = "MODIFY " + trimmed(std::string(city.City, 30));
+        auto dmm = [](float v) { return usable(v) ? trimmed(format_deg_min(v, ".")) : ""; };
+        values = {field_value(trimmed(std::string(city.City, 30)), 28),
+                  field_value(trimmed(std::string(city.State, 30)), 28),
+                  field_value(dmm(city.Latitude), 6), field_value(dmm(city.Longitude), 7),
+                  field_value(dmm(city.TimeZone), 6)};
+    }
+    const std::vector<std::string> labels = {"City  ", "State ", "Latitude  ", "Longitude ",
+                                             "Time Zone "};
+    if (!edit_form(200, title, "              F1 HELP", labels, values, kRed, 11)) return;
+    set_text_field(city.City, values[0]);
+    set_text_field(city.State, values[1]);
+    // A number no float32 holds keeps the value the record had.
+    float* numbers[3] = {&city.Latitude, &city.Longitude, &city.TimeZone};
+    for (int i = 0; i < 3; ++i) {
+        float typed = 0;
+        if (form_float(values[static_cast<std::size_t>(i) + 2], typed) &&
+            std::isfinite(dmm_to_decimal(typed)))
+            *numbers[i] = dmm_to_decimal(typed);
+    }
+    // A modified city stays where it was, even when its new name breaks the order.
+    if (record != 0)
+        rewrite_bank(bank, bank_name, record, record, &city);
+    else
+        rewrite_bank(bank, bank_name, 0, insertion_position(bank, city_key(city)), &city);
+}
+
+void delete_city(long record, File& bank, const std::string& bank_name) {
+    CityRecord city;
+    if (!read_city(bank, record, city)) return;
+    const std::string answer = show_message(
+        " Confirm to delete: " + trimmed(std::string(city.City, 30)) + " ? (Y/N) ", 1, 2);
+    if (upper_ascii(trimmed(answer)) != "Y") return;
+    rewrite_bank(bank, bank_name, record, 0, nullptr);
+}

@@ -1,0 +1,399 @@
+// Data banks of persons: the stored record, the sorted insertion, the record
+// list with its letter search, and the deletion.
+#include "persons/data_bank.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/exchange.h"
+#include "engine/position_set.h"
+#include "persons/bank_browser.h"
+#include "persons/entry_screen.h"
+#include "persons/frames.h"
+#include "screen/format.h"
+#include "screen/keys.h"
+#include "screen/screen.h"
+#include "screen/text.h"
+#include "shell/dialogs.h"
+
+namespace {
+
+constexpr int kPageLines = 27;
+// Unchanged runs of records are copied this many at a time.
+constexpr long kCopyRecords = 256;
+constexpr int kShortRead = 57;  // device I/O error: the bank ended early
+
+void put_u16(std::uint8_t* at, std::uint16_t v) {
+    at[0] = static_cast<std::uint8_t>(v);
+    at[1] = static_cast<std::uint8_t>(v >> 8);
+}
+void put_u32(std::uint8_t* at, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) at[k] = static_cast<std::uint8_t>(v >> (8 * k));
+}
+std::uint16_t get_u16(const std::uint8_t* at) {
+    return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
+}
+std::uint32_t get_u32(const std::uint8_t* at) {
+    std::uint32_t v = 0;
+    for (int k = 3; k >= 0; --k) v = (v << 8) | at[k];
+    return v;
+}
+
+std::string upper_case(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+std::string upper_name(const PersonRecord& person) {
+    return upper_case(std::string(person.Name, sizeof person.Name));
+}
+
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Appends records first..last of `from` to `to`, whose next record is *next.
+int copy_records(File& from, long first, long last, File& to, long& next) {
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(kCopyRecords) * kBankRecordLength);
+    for (long k = first; k <= last; k += kCopyRecords) {
+        const long records = std::min(kCopyRecords, last - k + 1);
+        const std::size_t bytes = static_cast<std::size_t>(records) * kBankRecordLength;
+        if (file_read_at(from, (k - 1) * kBankRecordLength, buffer.data(), bytes) != bytes)
+            return kShortRead;
+        if (int code = file_write_at(to, (next - 1) * kBankRecordLength, buffer.data(), bytes))
+            return code;
+        next += records;
+    }
+    return 0;
+}
+
+// Writes the temporary file through `fill` and renames it over the bank; the
+// bank is closed before the rename either way.
+template <class Fill>
+int replace_bank(const std::string& bank_name, File& bank, Fill fill) {
+    File temp;
+    int code = file_replace_open(temp, bank_name, kBankRecordLength);
+    if (code == 0) code = fill(temp);
+    // Only read: a failure to close it changes nothing that was written.
+    file_close(bank);
+    if (code != 0) {
+        file_replace_abandon(temp);
+        return code;
+    }
+    return file_replace_commit(temp, bank_name);
+}
+
+void put_text(int row, int column, const std::string& text) {
+    locate(row, column);
+    print_text(text, false);
+}
+
+// Cut to its place, so the figures of a damaged record (a year of 30000, a
+// zone of 1e20) cannot spill over the next field or wrap onto the next row.
+void put_field(int row, int column, const std::string& text, int width) {
+    put_text(row, column, text.substr(0, static_cast<std::size_t>(width)));
+}
+
+void show_record_line(File& bank, int line, long record, long count) {
+    const int row = 2 * line + 4;
+    PersonRecord person;
+    if (record > count || !read_bank_record(bank, record, person)) {
+        put_text(row, 39, std::string(41, ' '));
+        return;
+    }
+    put_text(row, 39, std::string(person.Name, 18));
+    const float values[4] = {static_cast<float>(person.Month), static_cast<float>(person.Day),
+                             static_cast<float>(person.Year), decimal_to_dmmss(person.Hour)};
+    put_field(row, 59, format_numbers("##/##/####    ##.##", values, 4), 21);
+}
+
+void show_record_details(File& bank, long record, long count) {
+    const std::string blank(34, ' ');
+    for (int row : {30, 32, 34, 36, 38, 42}) put_text(row, 3, blank);
+    PersonRecord p;
+    if (record > count || !read_bank_record(bank, record, p)) return;
+    put_field(30, 3, format_number("Record n\xF8 #######", static_cast<float>(record)), 34);
+    put_text(32, 3, std::string(p.Name, sizeof p.Name));
+    put_field(34, 3, date_text(p.Month, p.Day, p.Year), 27);
+    put_field(34, 30, format_deg_min(p.Hour, ":"), 7);
+    put_text(36, 3, std::string(p.City, sizeof p.City));
+    put_text(38, 3, std::string(p.State, sizeof p.State));
+    auto unpadded = [](const std::string& text) {
+        const std::size_t first = text.find_first_not_of(' ');
+        return first == std::string::npos ? "" : text.substr(first);
+    };
+    put_field(42, 3, unpadded(format_angle_letter(p.Latitude, "N", "S")), 10);
+    put_field(42, 14, unpadded(format_angle_letter(p.Longitude, "W", "E")), 10);
+    const float zone = std::abs(decimal_to_dmmss(p.TimeZone));
+    put_field(42, 24, format_numbers("###.## ", &zone, 1) + (p.TimeZone > 0 ? "West" : "East"),
+              13);
+}
+
+void show_count(long count, const std::string& bank_name) {
+    std::string text = number_text(static_cast<double>(count)) + "  Record(s) on " +
+                       upper_case(bank_name);
+    // Room for a count that shrinks by a digit after a deletion.
+    if (text.size() < 35) text.resize(35, ' ');
+    put_text(4, 2, text);
+}
+
+}  // namespace
+
+void encode_person_record(const PersonRecord& r, std::uint8_t (&bytes)[kBankRecordLength]) {
+    std::memcpy(bytes, r.Name, 30);
+    std::memcpy(bytes + 30, r.City, 30);
+    std::memcpy(bytes + 60, r.State, 30);
+    put_u32(bytes + 90, std::bit_cast<std::uint32_t>(r.Latitude));
+    put_u32(bytes + 94, std::bit_cast<std::uint32_t>(r.Longitude));
+    put_u32(bytes + 98, std::bit_cast<std::uint32_t>(r.TimeZone));
+    put_u16(bytes + 102, static_cast<std::uint16_t>(r.Month));
+    put_u16(bytes + 104, static_cast<std::uint16_t>(r.Day));
+    put_u16(bytes + 106, static_cast<std::uint16_t>(r.Year));
+    put_u32(bytes + 108, std::bit_cast<std::uint32_t>(r.Hour));
+}
+
+PersonRecord decode_person_record(const std::uint8_t (&bytes)[kBankRecordLength]) {
+    PersonRecord r;
+    std::memcpy(r.Name, bytes, 30);
+    std::memcpy(r.City, bytes + 30, 30);
+    std::memcpy(r.State, bytes + 60, 30);
+    r.Latitude = std::bit_cast<float>(get_u32(bytes + 90));
+    r.Longitude = std::bit_cast<float>(get_u32(bytes + 94));
+    r.TimeZone = std::bit_cast<float>(get_u32(bytes + 98));
+    r.Month = static_cast<std::int16_t>(get_u16(bytes + 102));
+    r.Day = static_cast<std::int16_t>(get_u16(bytes + 104));
+    r.Year = static_cast<std::int16_t>(get_u16(bytes + 106));
+    r.Hour = std::bit_cast<float>(get_u32(bytes + 108));
+    return r;
+}
+
+long bank_record_count(const File& bank) {
+    return file_length(bank) / kBankRecordLength;
+}
+
+bool read_bank_record(File& bank, long record, PersonRecord& person) {
+    if (record < 1) return false;
+    std::uint8_t bytes[kBankRecordLength];
+    if (file_read_at(bank, (record - 1) * kBankRecordLength, bytes, sizeof bytes) != sizeof bytes)
+        return false;
+    person = decode_person_record(bytes);
+    return true;
+}
+
+long bank_insert_position(File& bank, long count, const PersonRecord& person) {
+    const std::string key = upper_name(person);
+    long lo = 1, hi = count;
+    while (hi >= lo) {
+        const long mid = (lo + hi) / 2;
+        PersonRecord stored;
+        if (!read_bank_record(bank, mid, stored)) break;
+        const int order = upper_name(stored).compare(key);
+        if (order < 0) {
+            lo = mid + 1;
+        } else if (order == 0) {
+            return mid;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return hi + 1;
+}
+
+long bank_prefix_position(File& bank, long count, const std::string& prefix) {
+    long lo = 1, hi = count + 1;  // the answer lies in lo..hi; hi = none
+    while (lo < hi) {
+        const long mid = (lo + hi) / 2;
+        PersonRecord stored;
+        if (!read_bank_record(bank, mid, stored)) break;
+        if (upper_name(stored).compare(prefix) < 0) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo > count ? 1 : lo;
+}
+
+int insert_into_bank(const std::string& bank_name, const PersonRecord& person) {
+    File bank;
+    long count = 0, position = 1;
+    // A new bank comes into being only by the rename, so a failed first save
+    // leaves no empty file behind.
+    if (file_exists(bank_name)) {
+        if (int code = file_open(bank, bank_name, FileMode::Update, kBankRecordLength))
+            return code;
+        count = bank_record_count(bank);
+        position = bank_insert_position(bank, count, person);
+    }
+    return replace_bank(bank_name, bank, [&](File& temp) {
+        long next = 1;
+        if (int code = copy_records(bank, 1, position - 1, temp, next)) return code;
+        std::uint8_t bytes[kBankRecordLength];
+        encode_person_record(person, bytes);
+        if (int code = file_write_record(temp, next++, bytes)) return code;
+        return copy_records(bank, position, count, temp, next);
+    });
+}
+
+int remove_from_bank(const std::string& bank_name, long record) {
+    File bank;
+    if (int code = file_open(bank, bank_name, FileMode::Update, kBankRecordLength)) return code;
+    const long count = bank_record_count(bank);
+    if (record < 1 || record > count) {
+        file_close(bank);
+        return 0;
+    }
+    return replace_bank(bank_name, bank, [&](File& temp) {
+        long next = 1;
+        if (int code = copy_records(bank, 1, record - 1, temp, next)) return code;
+        return copy_records(bank, record + 1, count, temp, next);
+    });
+}
+
+void save_to_data_bank(const std::string& bank_name) {
+    if (bank_name.empty()) return;
+    print_at("Saving ...", 47, 2, text_colour());
+    if (int code = insert_into_bank(bank_name, ActiveRecord)) {
+        report_file_error(code);
+        return;
+    }
+    print_at("Done      ", 47, 2, text_colour());
+}
+
+void delete_data_bank_record(long record, const std::string& bank_name, File& bank) {
+    file_close(bank);
+    print_at("Wait ....     ", 10, 10, kCyan);
+    if (int code = remove_from_bank(bank_name, record)) report_file_error(code);
+    print_at(std::string(27, ' '), 10, 2, kDarkGrey);
+    set_text_colour(kCyan);
+    open_file(bank, bank_name, FileMode::Update, kBankRecordLength);
+}
+
+bool load_from_data_bank(const std::string& bank_name) {
+    if (bank_name.empty()) return false;
+    File bank;
+    if (!open_file(bank, bank_name, FileMode::Update, kBankRecordLength)) return false;
+
+    fill_box(0, 0, 639, 470, kBlack);
+    draw_entry_screen();
+    print_at(chart_kind, 28, 2, kCyan);
+    set_text_colour(kCyan);
+    put_text(2, 42, "Name");
+    put_text(2, 62, "Date");
+    put_text(2, 73, "Hour");
+    put_text(51, 3, "Esc to exit");
+    put_text(53, 3, "F1 Help");
+    put_text(40, 3, "Latitude   Longitude   Time-zone");
+
+    long top = 1, count = 0;
+    int line = 1;
+    std::string prefix;
+    bool taken = false, new_page = true;
+    for (;;) {
+        if (new_page) {
+            new_page = false;
+            count = bank_record_count(bank);
+            if (count == 0) {
+                const std::string answer =
+                    show_message(" No more data on file, delete it ? [Y/N] ", 1, 2);
+                if (upper_case(trimmed(answer)) == "Y") {
+                    file_close(bank);
+                    if (int code = file_delete(bank_name)) report_file_error(code);
+                    return false;
+                }
+            }
+            show_count(count, bank_name);
+            for (int i = 1; i <= kPageLines; ++i) show_record_line(bank, i, top + i - 1, count);
+        }
+        const int y = 32 + 16 * (line - 1);
+        draw_box(300, y, 639, y + 16, kCyan);
+        const long record = top + line - 1;
+        const bool on_record = record <= count;
+        show_record_details(bank, record, count);
+
+        const int key = wait_key();
+        draw_box(300, y, 639, y + 16, kBlue);
+        const bool letter = (key >= 'A' && key <= 'Z') || key == ' ';
+        if (!letter) prefix.clear();
+        if (key == kKeyHome) {
+            top = 1;
+            line = 1;
+            new_page = true;
+        } else if (key == kKeyEnd) {
+            top = std::max(1L, count);
+            line = 1;
+            new_page = true;
+        } else if (key == kKeyF1) {
+            show_help(8);
+        } else if (key == 4) {  // Ctrl+D
+            PersonRecord person;
+            if (on_record && read_bank_record(bank, record, person)) {
+                const std::string answer = show_message(
+                    " Confirm to delete: " + field_text(person.Name) + " ? (Y/N) ", 1, 1);
+                if (answer == "Y" || answer == "y") {
+                    delete_data_bank_record(record, bank_name, bank);
+                    if (!bank.fp) break;  // reported; there is no list to show
+                    top = std::min(top, std::max(1L, bank_record_count(bank)));
+                }
+                new_page = true;
+            }
+        } else if (key == kKeyUp) {
+            if (line > 1) {
+                --line;
+            } else if (top > 1) {
+                --top;
+                new_page = true;
+            }
+        } else if (key == kKeyDown) {
+            if (line < kPageLines) {
+                ++line;
+            } else if (top + kPageLines - 1 < count) {
+                ++top;
+                new_page = true;
+            }
+        } else if (key == kKeyPgDn) {
+            top = std::max(1L, std::min(top + kPageLines, count));
+            new_page = true;
+        } else if (key == kKeyPgUp) {
+            top = std::max(1L, top - kPageLines);
+            new_page = true;
+        } else if (letter) {
+            prefix += static_cast<char>(key);
+            top = bank_prefix_position(bank, count, prefix);
+            line = 1;
+            new_page = true;
+        } else if (key == kKeyEnter) {
+            PersonRecord person;
+            if (on_record && read_bank_record(bank, record, person)) {
+                chart_kind = "Radix";
+                ActiveRecord = person;
+                taken = true;
+            }
+            // Their charts ask for their options again.
+            std::fill(std::begin(TransitPositions.BodyLongitude),
+                      std::end(TransitPositions.BodyLongitude), 0.0f);
+            std::fill(std::begin(SolarReturnPositions.BodyLongitude),
+                      std::end(SolarReturnPositions.BodyLongitude), 0.0f);
+            break;
+        } else if (key == kKeyEsc) {
+            break;
+        }
+    }
+    fill_box(2, 1, 293, 189, kBlack);
+    draw_entry_screen();
+    file_close(bank);
+    return taken;
+}
+
+bool load_person_from_bank() {
+    const std::string bank_name = choose_data_bank("To load");
+    if (bank_name.empty()) return false;
+    return load_from_data_bank(bank_name);
+}

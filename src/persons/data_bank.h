@@ -1,0 +1,45 @@
+// Data banks: files of stored persons, 112-byte records kept in ascending
+// order of the upper-cased name. A save or a deletion writes the new bank
+// aside and renames it over the old one, so a failure at any step leaves the
+// old bank whole.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "persons/record.h"
+#include "platform/files.h"
+
+constexpr int kBankRecordLength = 112;
+
+// The stored image of a record: little-endian, IEEE single floats, whatever
+// the machine.
+void encode_person_record(const PersonRecord& record, std::uint8_t (&bytes)[kBankRecordLength]);
+PersonRecord decode_person_record(const std::uint8_t (&bytes)[kBankRecordLength]);
+
+// Whole records only: a partial tail is never a record.
+long bank_record_count(const File& bank);
+bool read_bank_record(File& bank, long record, PersonRecord& person);
+
+// Where a person with this name goes: the record of an equal name (so the
+// later of two equal names stands first), else after every smaller one.
+long bank_insert_position(File& bank, long count, const PersonRecord& person);
+// The first record whose upper-cased name is not less than `prefix`, or 1
+// when there is none.
+long bank_prefix_position(File& bank, long count, const std::string& prefix);
+
+// The file work of a save and a deletion, without the screen: the error code
+// of the first failure (0 on success). The bank is untouched on failure.
+int insert_into_bank(const std::string& bank_name, const PersonRecord& person);
+int remove_from_bank(const std::string& bank_name, long record);
+
+// "S": inserts ActiveRecord into the bank; an empty name does nothing.
+void save_to_data_bank(const std::string& bank_name);
+// The record list of a bank; true when a record was copied into ActiveRecord.
+bool load_from_data_bank(const std::string& bank_name);
+// Removes one record and reopens `bank` (closed when that fails).
+void delete_data_bank_record(long record, const std::string& bank_name, File& bank);
+
+// The "N" answer at the new-name prompt: the browser in its load mode, then
+// the record list of the bank chosen there. True when a person was loaded.
+bool load_person_from_bank();

@@ -1,0 +1,110 @@
+// The entry screen and the date-and-hour form.
+#include "persons/entry.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/angles.h"
+#include "persons/editors.h"
+#include "persons/record.h"
+#include "platform/platform.h"
+#include "screen/format.h"
+#include "screen/screen.h"
+#include "screen/text.h"
+#include "shell/dialogs.h"
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A date field read as a number and rounded (halves to even); false when the
+// result is no int16, so the date is refused instead of wrapped.
+bool form_int16(const std::string& text, std::int16_t& value, std::string& shown) {
+    double number = 0;
+    if (!leading_number(trimmed(text), number)) {
+        shown = trimmed(text);
+        return false;
+    }
+    const double rounded = std::nearbyint(number);
+    shown = trimmed(std::fabs(rounded) < 1e15 ? number_text(rounded) : number_text(number));
+    if (!(rounded >= -32768.0 && rounded <= 32767.0)) return false;
+    value = static_cast<std::int16_t>(rounded);
+    return true;
+}
+
+}  // namespace
+
+bool form_float(const std::string& text, float& value) {
+    double number = 0;
+    if (!leading_number(trimmed(text), number)) return false;
+    if (!(std::fabs(number) <= std::numeric_limits<float>::max())) return false;
+    value = static_cast<float>(number);
+    return true;
+}
+
+std::string field_value(const std::string& text, int width) {
+    std::string value = text;
+    if (static_cast<int>(value.size()) < width) value.resize(static_cast<std::size_t>(width), ' ');
+    return value;
+}
+
+void draw_entry_screen() {
+    set_text_colour(kCyan);
+    draw_box(0, 0, 294, 190, kBlue);
+    fill_box(1, 201, 293, 359, kBlack);
+    draw_box(0, 200, 294, 360, kBlue);
+    fill_box(1, 379, 293, 463, kBlack);
+    draw_box(0, 378, 294, 464, kBlue);
+    for (int row = 2; row <= 58; row += 2) print_at(std::string(41, ' '), row, 39, kCyan);
+    for (int y = 0; y <= 464; y += 16) draw_box(300, 0, 639, y, kBlue);
+    fill_box(0, 470, 639, 480, kBlue);
+    draw_rom_text(5, 472, stored_text(12), kYellow, 8);
+    set_text_colour(kCyan);
+}
+
+bool enter_date_hour(const std::string& title) {
+    const ClockReading now = platform_clock();
+    PersonRecord& r = ActiveRecord;
+    r.Hour = static_cast<float>(now.hour) + static_cast<float>(now.minute) / 100;
+    r.Month = static_cast<std::int16_t>(now.month);
+    r.Day = static_cast<std::int16_t>(now.day);
+    r.Year = static_cast<std::int16_t>(now.year);
+    draw_font_text(8, 392, "F1 HELP", kCyan, kBlack);
+    draw_font_text(8, 410, "F2 Calendar", kCyan, kBlack);
+
+    const std::vector<std::string> labels = {"Month ", "Day   ", "Year  ", "Hour  "};
+    std::vector<std::string> values = {
+        field_value(trimmed(number_text(r.Month)), 2),
+        field_value(trimmed(number_text(r.Day)), 2),
+        field_value(trimmed(number_text(r.Year)), 4),
+        field_value(trimmed(number_text(r.Hour)), 5),
+    };
+    if (!edit_form(0, title, "", labels, values, kBlue, 4)) return false;
+
+    std::int16_t month = 0, day = 0, year = 0;
+    std::string month_text, day_text, year_text;
+    const bool fits = form_int16(values[0], month, month_text) &
+                      form_int16(values[1], day, day_text) & form_int16(values[2], year, year_text);
+    float hour = 0;
+    bool valid = false;
+    if (!fits || !is_valid_date(month, day, year)) {
+        show_message(month_text + " " + day_text + " " + year_text + " not valid", 0, 0);
+    } else if (!form_float(values[3], hour) || !std::isfinite(dmm_to_decimal(hour))) {
+        show_message(trimmed(values[3]) + " not valid", 0, 0);
+    } else {
+        r.Month = month;
+        r.Day = day;
+        r.Year = year;
+        r.Hour = dmm_to_decimal(hour);
+        valid = true;
+    }
+    fill_box(2, 379, 293, 463, kBlack);
+    return valid;
+}

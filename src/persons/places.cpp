@@ -1,0 +1,288 @@
+// The place menu and the coordinates form.
+#include "persons/places.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/angles.h"
+#include "engine/exchange.h"
+#include "persons/city_bank.h"
+#include "persons/editors.h"
+#include "persons/entry.h"
+#include "persons/frames.h"
+#include "persons/record.h"
+#include "platform/files.h"
+#include "screen/format.h"
+#include "screen/keys.h"
+#include "screen/screen.h"
+#include "screen/text.h"
+#include "shell/dialogs.h"
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+constexpr long kWorldMapSize = 153600;
+
+// The map area and its frame in minutes of arc, East and North positive.
+constexpr int kMapRight = 638, kMapBottom = 450;
+constexpr float kMapHalfWidth = 10800, kMapHalfHeight = 5400;
+
+void set_map_frame() {
+    set_viewport(0, 0, kMapRight, kMapBottom);
+    set_world_window(-kMapHalfWidth, -kMapHalfHeight, kMapHalfWidth, kMapHalfHeight);
+}
+
+void reset_map_frame() {
+    reset_viewport();
+    reset_world_window();
+}
+
+// The zone of a point x minutes East: whole degrees, then whole 15-degree
+// steps, both toward zero, one more East of Greenwich.
+int map_zone(long x_minutes, float map_longitude) {
+    const long degrees = x_minutes / 60;
+    return static_cast<int>(degrees / 15) + (map_longitude > 0 ? 1 : 0);
+}
+
+// The status line under the map, as the map shows the point (East positive).
+void show_map_point(float latitude, float map_longitude, int zone, int colour) {
+    const float values[3] = {decimal_to_dmmss(latitude), decimal_to_dmmss(map_longitude),
+                             static_cast<float>(zone)};
+    print_at(format_numbers("Lat +##.##_'  Long +###.##_'  Time Zone +### ", values, 3), 58, 1,
+             colour);
+}
+
+MapPick taken(float latitude, float map_longitude, int zone) {
+    return {true, latitude, -map_longitude, static_cast<float>(-zone)};
+}
+
+int pixel(float v) {
+    return static_cast<int>(std::lround(v));
+}
+
+// The keyboard cursor: a circle of 3 degrees on a black square of 361
+// minutes, put by exclusive-or with its lower-left corner at (cx, cy).
+MapPick pick_by_keys() {
+    const int x1 = pixel(world_to_view_x(-180)), y1 = pixel(world_to_view_y(181));
+    const int x2 = pixel(world_to_view_x(181)), y2 = pixel(world_to_view_y(-180));
+    const Image under = save_rect(x1, y1, x2, y2);
+    fill_box(x1, y1, x2, y2, kBlack);
+    draw_circle(world_to_view_x(0), world_to_view_y(0), world_to_view_length(180), kWhite);
+    const Image cursor = save_rect(x1, y1, x2, y2);
+    put_image(x1, y1, under, PutMode::Copy);
+
+    long cx = -180, cy = -180;
+    auto toggle_cursor = [&] {
+        put_image(pixel(world_to_view_x(static_cast<float>(cx))),
+                  pixel(world_to_view_y(static_cast<float>(cy + 361))), cursor, PutMode::Xor);
+    };
+    auto point_longitude = [&] { return static_cast<float>(cx + 180) / 60; };
+    auto point_latitude = [&] { return static_cast<float>(cy + 180) / 60; };
+    toggle_cursor();
+    const int colour = text_colour();
+    for (;;) {
+        show_map_point(point_latitude(), point_longitude(), map_zone(cx + 180, point_longitude()),
+                       colour);
+        int code = 0;
+        while (code == 0) code = read_key_code();
+        if (code == kKeyEnter)
+            return taken(point_latitude(), point_longitude(), map_zone(cx + 180, point_longitude()));
+        if (code == kKeyEsc) return {};
+        if (code == kKeyF1) {
+            reset_map_frame();
+            show_help(10);
+            set_map_frame();
+            continue;
+        }
+        toggle_cursor();
+        switch (code) {
+        case kKeyUp: cy += 60; break;
+        case kKeyDown: cy -= 60; break;
+        case kKeyPgUp: cy += 900; break;
+        case kKeyPgDn: cy -= 900; break;
+        case kKeyRight: cx += 60; break;
+        case kKeyLeft: cx -= 60; break;
+        case kKeyTab: cx += 900; break;
+        case kKeyShiftTab: cx -= 900; break;
+        default: break;
+        }
+        cx = std::clamp(cx, -10500L, 10500L);
+        cy = std::clamp(cy, -4200L, 4200L);
+        toggle_cursor();
+    }
+}
+
+MapPick pick_by_mouse() {
+    mouse_set_x_range(0, kMapRight);
+    mouse_set_y_range(0, kMapBottom);
+    mouse_show();
+    MapPick result;
+    bool shown = false;
+    int last_x = 0, last_y = 0;
+    for (;;) {
+        mouse_read();
+        const int code = read_key_code();
+        const float x = -kMapHalfWidth + static_cast<float>(mouse_x) * (2 * kMapHalfWidth) / kMapRight;
+        const float y = kMapHalfHeight - static_cast<float>(mouse_y) * (2 * kMapHalfHeight) / kMapBottom;
+        const float latitude = y / 60;
+        const float map_longitude = x / 60;
+        const int zone = map_zone(std::lround(x), map_longitude);
+        if (!shown || mouse_x != last_x || mouse_y != last_y) {
+            mouse_hide();
+            show_map_point(latitude, map_longitude, zone, kWhite);
+            mouse_show();
+            shown = true;
+            last_x = mouse_x;
+            last_y = mouse_y;
+        }
+        if (code == kKeyF1) {
+            mouse_hide();
+            reset_map_frame();
+            show_help(9);
+            mouse_show();
+            set_map_frame();
+            continue;
+        }
+        if (mouse_buttons != 0 || code == kKeyEnter || code == kKeyEsc) {
+            if (mouse_buttons == 1 || (mouse_buttons == 0 && code == kKeyEnter))
+                result = taken(latitude, map_longitude, zone);
+            break;
+        }
+    }
+    // The press that picked is let go here, so it cannot act on the form.
+    while (mouse_buttons != 0) mouse_read();
+    mouse_hide();
+    return result;
+}
+
+// The map file as the start-up check wants it; otherwise the error is shown
+// and the place menu comes back.
+bool world_map_usable(const std::string& name) {
+    File file;
+    if (!open_file(file, name, FileMode::ReadOnly)) return false;
+    const long length = file_length(file);
+    file_close(file);
+    if (length == kWorldMapSize) return true;
+    show_message(name + (length <= 0 ? " :" + error_text(53) : error_text(101)), 0, 0);
+    return false;
+}
+
+void draw_place_menu() {
+    draw_entry_screen();
+    fill_box(1, 201, 293, 359, kBlack);
+    draw_box(0, 200, 294, 360, kBlue);
+    fill_box(1, 379, 293, 463, kBlack);
+    draw_font_text(16, 224, chart_kind + " place", kCyan, kBlack);
+    draw_font_text(24, 248, "1 = COORDINATES" + std::string(18, ' '), kCyan, kBlack);
+    draw_font_text(24, 264, "2 = CITY NAME " + std::string(18, ' '), kCyan, kBlack);
+    draw_font_text(24, 280, "3 = WORLD MAP " + std::string(18, ' '), kCyan, kBlack);
+    draw_font_text(24, 304, "select 1, 2  or  3 ? " + std::string(12, ' '), kCyan, kBlack);
+    draw_font_text(8, 392, "F1 HELP", kCyan, kBlack);
+}
+
+}  // namespace
+
+bool enter_coordinates(const std::string& title) {
+    PersonRecord& r = ActiveRecord;
+    draw_box(0, 361, 294, 360, kBlack);
+    draw_font_text(8, 398, "F1 HELP", kCyan, kBlack);
+    draw_font_text(8, 414, "F2 Calendar", kCyan, kBlack);
+    const std::vector<std::string> labels = {"City  ", "State ", "Latitude  ", "Longitude ",
+                                             "Time Zone "};
+    auto shown = [&](float value) {
+        return r.Latitude != 0 ? trimmed(format_deg_min(value, ".")) : std::string();
+    };
+    std::vector<std::string> values = {
+        field_value("", 28), field_value("", 28), field_value(shown(r.Latitude), 6),
+        field_value(shown(r.Longitude), 7), field_value(shown(r.TimeZone), 6)};
+    if (!edit_form(0, title, "", labels, values, kBlue, 5)) return false;
+    set_text_field(r.City, values[0]);
+    set_text_field(r.State, values[1]);
+    // A number no float32 holds keeps the field's old value instead of
+    // turning into infinity.
+    for (auto [text, field] : {std::pair{&values[2], &r.Latitude}, std::pair{&values[3], &r.Longitude},
+                               std::pair{&values[4], &r.TimeZone}}) {
+        float typed = 0;
+        if (form_float(*text, typed) && std::isfinite(dmm_to_decimal(typed)))
+            *field = dmm_to_decimal(typed);
+    }
+    fill_box(2, 379, 293, 463, kBlack);
+    return true;
+}
+
+MapPick pick_on_world_map() {
+    fill_box(0, 0, 639, 470, kBlack);
+    reset_map_frame();
+    MapPick result;
+    const std::string name = stored_text(16);
+    if (world_map_usable(name) && draw_raw_picture(name, false)) {
+        draw_rom_text(400, 458, "F1 HELP", kWhite, 8);
+        mouse_reset();
+        set_map_frame();
+        result = mouse_present ? pick_by_mouse() : pick_by_keys();
+    }
+    reset_map_frame();
+    fill_box(0, 0, 639, 470, kBlack);
+    fill_box(0, 470, 640, 480, kBlue);
+    draw_rom_text(5, 472, stored_text(12), kYellow, 8);
+    return result;
+}
+
+bool choose_place() {
+    draw_place_menu();
+    bool stored = false;
+    for (bool done = false; !done;) {
+        switch (wait_key()) {
+        case '1':
+            draw_entry_screen();
+            if (enter_coordinates(chart_kind)) {
+                stored = done = true;
+            } else {
+                draw_place_menu();
+            }
+            break;
+        case '3': {
+            const MapPick pick = pick_on_world_map();
+            fill_box(330, 471, 639, 480, kBlue);
+            if (pick.picked) {
+                draw_entry_screen();
+                ActiveRecord.Latitude = pick.latitude;
+                ActiveRecord.Longitude = pick.longitude;
+                ActiveRecord.TimeZone = pick.time_zone;
+                if (enter_coordinates(chart_kind)) {
+                    stored = done = true;
+                    break;
+                }
+                fill_box(330, 471, 639, 480, kBlue);
+            }
+            draw_place_menu();
+            break;
+        }
+        case '2':
+            draw_entry_screen();
+            if (browse_city_bank()) {
+                stored = done = true;
+            } else {
+                draw_place_menu();
+            }
+            break;
+        case kKeyF1:
+            show_help(2);
+            break;
+        case kKeyEsc:
+            done = true;
+            break;
+        default:
+            break;
+        }
+    }
+    draw_entry_screen();
+    return stored;
+}

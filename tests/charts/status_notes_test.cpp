@@ -1,0 +1,91 @@
+// The status bar right of the footer: the precise engine's name and the
+// houses that have no solution, drawn only when there is something to say.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/precise.h"
+#include "screen/screen.h"
+#include "screen/text.h"
+#include "support/headless.h"
+
+namespace {
+
+// The ROM text alone on a blank plane, compared pixel for pixel with the
+// picture's cells it covers (pixels of `colour` only).
+::testing::AssertionResult shows_text(const Plane& picture, int x, int y, const std::string& text,
+                                      int colour) {
+    Plane saved = plane;
+    std::memset(plane.pixels, 0, sizeof plane.pixels);
+    draw_rom_text(x, y, text, colour, 8);
+    int differ = 0;
+    for (int py = y; py < y + 8; ++py)
+        for (int px = x; px < x + 8 * static_cast<int>(text.size()); ++px)
+            if ((plane.pixels[py][px] == colour) != (colour_at(picture, px, py) == colour)) ++differ;
+    plane = saved;
+    if (differ == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differ << " pixels differ from \"" << text << "\"";
+}
+
+const char* const kPolarSettings =
+    "Name = Polar\r\nCity = Scoresby\r\nState = Greenland\r\nLatitude = 70.00\r\n"
+    "Longitude = -25.00\r\nTime Zone = 0.00\r\nMonth = 3\r\nDay = 10\r\nYear = 2001\r\n"
+    "Hour = 3.00\r\nRadix_Aspects_Orbit = 10\r\nDirection_Aspects_Orbit = 2\r\n"
+    "Progress_Aspects_Orbit = 2\r\n";
+
+ScriptRun run_with(PositionEngine engine, const char* settings) {
+    RunOptions options;
+    options.write_snapshots = true;
+    if (settings) options.files["DEFAULT.DTA"] = settings;
+    position_engine = engine;
+    ScriptRun run = run_script("Esc\nsnap chart\n", options);
+    position_engine = PositionEngine::kClassic;
+    return run;
+}
+
+int changed_pixels(const Plane& a, const Plane& b, int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) n += colour_at(a, x, y) != colour_at(b, x, y);
+    return n;
+}
+
+int lit_pixels(const Plane& a, int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) n += colour_at(a, x, y) != 0;
+    return n;
+}
+
+TEST(StatusNotes, ClassicChartsLeaveTheBarAsItWas) {
+    const ScriptRun run = run_with(PositionEngine::kClassic, nullptr);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_TRUE(area_is(snap(run, "chart"), 360, 471, 634, 479, kBlue));
+}
+
+TEST(StatusNotes, PreciseEngineDrawsTheWheelAndTablesAndSaysItsName) {
+    if (!precise_engine_available()) GTEST_SKIP() << "built without the Swiss Ephemeris";
+    const ScriptRun classic = run_with(PositionEngine::kClassic, nullptr);
+    const ScriptRun precise = run_with(PositionEngine::kPrecise, nullptr);
+    ASSERT_EQ(precise.status, 0);
+    const Plane& chart = snap(precise, "chart");
+    EXPECT_TRUE(shows_text(chart, 576, 472, "Precise", kWhite));
+    EXPECT_TRUE(area_is(chart, 360, 471, 575, 479, kBlue));
+    // The wheel and the tables are there, drawn from other positions.
+    const Plane& before = snap(classic, "chart");
+    EXPECT_GT(lit_pixels(chart, 160, 0, 634, 469), lit_pixels(before, 160, 0, 634, 469) * 9 / 10);
+    EXPECT_GT(lit_pixels(chart, 0, 48, 155, 469), lit_pixels(before, 0, 48, 155, 469) * 9 / 10);
+    EXPECT_GT(changed_pixels(chart, before, 0, 48, 155, 469), 0);
+    EXPECT_GT(changed_pixels(chart, before, 160, 0, 634, 469), 0);
+}
+
+TEST(StatusNotes, HousesWithoutSolutionAreNamedInLightRed) {
+    const ScriptRun run = run_with(PositionEngine::kClassic, kPolarSettings);
+    ASSERT_EQ(run.status, 0);
+    const Plane& chart = snap(run, "chart");
+    EXPECT_TRUE(shows_text(chart, 360, 472, "Houses not converged", kLightRed));
+    EXPECT_TRUE(area_is(chart, 576, 471, 634, 479, kBlue));
+}
+
+}  // namespace
