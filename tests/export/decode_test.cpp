@@ -14,7 +14,7 @@
 namespace {
 
 // The screens: a wheel and the aspectarium as the program shows them, the
-// world map, and random pixels in a palette of random colours.
+// world map, a single colour, and random pixels in a palette of random colours.
 std::map<std::string, Plane> real_screens() {
     std::map<std::string, Plane> screens;
     const ScriptRun run = run_script("Esc\nsnap wheel\ntext \"A\"\nsnap aspectarium\nEnter\n");
@@ -26,6 +26,9 @@ std::map<std::string, Plane> real_screens() {
     fill_box(0, 0, 639, 479, kBlack);
     EXPECT_TRUE(draw_raw_picture("Worldmap.raw", false));
     screens["worldmap"] = plane;
+
+    fill_box(0, 0, 639, 479, kLightMagenta);
+    screens["one_colour"] = plane;
 
     export_test::random_screen(21);
     std::mt19937 random(22);
