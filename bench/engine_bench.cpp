@@ -10,6 +10,7 @@
 #include "engine/houses.h"
 #include "engine/position_set.h"
 #include "engine/positions.h"
+#include "engine/precise.h"
 #include "persons/record.h"
 #include "shell/cli.h"
 
@@ -37,6 +38,38 @@ void BM_FullChart(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FullChart);
+
+// The same chart through the Swiss Ephemeris (classic values first, then the library's).
+void BM_FullChartPrecise(benchmark::State& state) {
+    if (!precise_engine_available()) {
+        state.SkipWithError("built without the Swiss Ephemeris");
+        return;
+    }
+    position_engine = PositionEngine::kPrecise;
+    int day = 1;
+    for (auto _ : state) {
+        const PersonRecord r = greenwich(day);
+        day = day % 28 + 1;
+        compute_positions(r, r.Hour, 10);
+        compute_houses(r, r.Hour);
+        benchmark::DoNotOptimize(ActivePositions);
+    }
+    position_engine = PositionEngine::kClassic;
+}
+BENCHMARK(BM_FullChartPrecise);
+
+// Polar charts, where the houses' bisection runs.
+void BM_PolarHouses(benchmark::State& state) {
+    int day = 1;
+    for (auto _ : state) {
+        PersonRecord r = greenwich(day);
+        r.Latitude = 66.0f;
+        r.Hour = static_cast<float>(day % 24);
+        day = day % 28 + 1;
+        benchmark::DoNotOptimize(compute_houses(r, r.Hour));
+    }
+}
+BENCHMARK(BM_PolarHouses);
 
 void BM_SunAndMoon(benchmark::State& state) {
     int day = 1;

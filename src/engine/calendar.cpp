@@ -41,6 +41,16 @@ constexpr double kLatestCentury = 258.0;
 
 }  // namespace
 
+float engine_universal_hours(float universal_hours) {
+    if (!std::isfinite(universal_hours)) return 0.0f;
+    return static_cast<float>(
+        std::clamp(static_cast<double>(universal_hours), -kHourLimit, kHourLimit));
+}
+
+float engine_longitude(float longitude) {
+    return std::isfinite(longitude) ? longitude : 0.0f;
+}
+
 float obliquity_of(float T) {
     return static_cast<float>(23.4522944 -
                               (46.845 * T + 0.0059 * T * T - 0.00181 * T * T * T) / 3600.0);
@@ -54,11 +64,10 @@ SiderealTime compute_sidereal_time(int month, int day, int year, float universal
     // or longitude that is not a number counts as 0, and the time is kept
     // within the centuries where every orbit stays an ellipse (Pluto's
     // eccentricity reaches 1 near the year 27800).
-    if (!std::isfinite(universal_hours)) universal_hours = 0;
-    if (!std::isfinite(longitude)) longitude = 0;
+    longitude = engine_longitude(longitude);
     // The general Julian day: the short civil formula is right only for 1801-2099.
     st.julian_day = julian_day(month, day, year);
-    const double U = std::clamp(static_cast<double>(universal_hours), -kHourLimit, kHourLimit);
+    const double U = engine_universal_hours(universal_hours);
     const double centuries = (st.julian_day - 2415020.0 + U / 24.0) / 36525.0;
     st.T = static_cast<float>(std::clamp(centuries, kEarliestCentury, kLatestCentury));
     const double T = st.T;

@@ -16,6 +16,11 @@ SiderealTime compute_sidereal_time(int month, int day, int year, float universal
                                    float longitude);
 // Julian day of 0h (ends in .5); Gregorian from 15 October 1582 on.
 double julian_day(int month, int day, int year);
+// The moment and place as the engine takes them: a clock time or longitude
+// that is not a number counts as 0, and the hours stay within what the
+// 16-bit years can name. Every engine starts from these.
+float engine_universal_hours(float universal_hours);
+float engine_longitude(float longitude);
 void calendar_date(double jd, std::int16_t& month, std::int16_t& day, std::int16_t& year);
 // Carries whole days so that 0 <= hour <= 24. A non-finite hour is refused:
 // returns false and changes nothing.

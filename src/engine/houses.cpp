@@ -256,9 +256,12 @@ bool compute_houses(const PersonRecord& record, float universal_hours) {
     }
     SiderealTimeHours = st.sidereal_hours;
     const float epsilon = Obliquity;
+    // The moment was brought into range by the sidereal time; a latitude that
+    // is not a number counts as the equator, so no cusp is lost with it.
+    const float latitude = std::isfinite(record.Latitude) ? record.Latitude : 0.0f;
     compute_angles(degrees_to_radians(st.ramc), degrees_to_radians(-epsilon),
-                   degrees_to_radians(record.Latitude));
-    const float q = static_cast<float>(-static_cast<double>(tan_degrees(record.Latitude)) *
+                   degrees_to_radians(latitude));
+    const float q = static_cast<float>(-static_cast<double>(tan_degrees(latitude)) *
                                        tan_degrees(epsilon));
     bool converged = true;
     const float midheaven = ActivePositions.Cusp[10];

@@ -11,11 +11,13 @@
 #endif
 
 PositionEngine position_engine = PositionEngine::kClassic;
+bool precise_positions_complete = true;
 
 double precise_julian_day(const PersonRecord& record, float universal_hours) {
     // The true Julian day, Gregorian from October 1582: the classic sidereal
     // formula's own day count is off outside 1801-2099.
-    return julian_day(record.Month, record.Day, record.Year) + universal_hours / 24.0;
+    return julian_day(record.Month, record.Day, record.Year) +
+           engine_universal_hours(universal_hours) / 24.0;
 }
 
 #ifdef KELVORAN_HAVE_SWE
@@ -74,7 +76,7 @@ PreciseFrame precise_frame(const PersonRecord& record, float universal_hours) {
     swe_calc_ut(jd, SE_ECL_NUT, 0, nutation, error);
     PreciseFrame frame;
     const float greenwich = static_cast<float>(swe_sidtime(jd) * 15.0);
-    frame.ramc = float_modulo(greenwich - record.Longitude, 360.0f);
+    frame.ramc = float_modulo(greenwich - engine_longitude(record.Longitude), 360.0f);
     frame.sidereal_hours = frame.ramc / 15.0f;
     frame.obliquity = static_cast<float>(nutation[0]);
     return frame;
@@ -105,6 +107,7 @@ bool compute_precise_positions(const PersonRecord& record, float universal_hours
     const PreciseFrame frame = precise_frame(record, universal_hours);
     SiderealTimeHours = frame.sidereal_hours;
     Obliquity = frame.obliquity;
+    precise_positions_complete = all;
     return all;
 }
 
@@ -123,6 +126,7 @@ PreciseFrame precise_frame(const PersonRecord&, float) {
 }
 
 bool compute_precise_positions(const PersonRecord&, float, int) {
+    precise_positions_complete = false;
     return false;
 }
 

@@ -10,6 +10,9 @@ enum class PositionEngine { kClassic, kPrecise };
 
 // Chosen once at start-up or per command; classic unless the user asks.
 extern PositionEngine position_engine;
+// False after a precise computation in which the library could not give
+// every body (the date is outside its range): those keep the classic values.
+extern bool precise_positions_complete;
 
 // Whether this build has the precise engine.
 bool precise_engine_available();

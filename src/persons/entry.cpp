@@ -2,6 +2,7 @@
 #include "persons/entry.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -33,7 +34,14 @@ bool form_int16(const std::string& text, std::int16_t& value, std::string& shown
         return false;
     }
     const double rounded = std::nearbyint(number);
-    shown = trimmed(std::fabs(rounded) < 1e15 ? number_text(rounded) : number_text(number));
+    // Whole numbers in plain digits (9e9 shows as 9000000000), the rest as typed.
+    if (std::fabs(rounded) < 1e15) {
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%.0f", rounded + 0.0);  // no "-0"
+        shown = digits;
+    } else {
+        shown = trimmed(text);
+    }
     if (!(rounded >= -32768.0 && rounded <= 32767.0)) return false;
     value = static_cast<std::int16_t>(rounded);
     return true;
@@ -90,8 +98,10 @@ bool enter_date_hour(const std::string& title) {
 
     std::int16_t month = 0, day = 0, year = 0;
     std::string month_text, day_text, year_text;
-    const bool fits = form_int16(values[0], month, month_text) &
-                      form_int16(values[1], day, day_text) & form_int16(values[2], year, year_text);
+    const bool month_fits = form_int16(values[0], month, month_text);
+    const bool day_fits = form_int16(values[1], day, day_text);
+    const bool year_fits = form_int16(values[2], year, year_text);
+    const bool fits = month_fits && day_fits && year_fits;
     float hour = 0;
     bool valid = false;
     if (!fits || !is_valid_date(month, day, year)) {

@@ -3,17 +3,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/angles.h"
 #include "engine/exchange.h"
 #include "persons/city_bank.h"
+#include "persons/city_zones.h"
 #include "persons/editors.h"
 #include "persons/entry.h"
 #include "persons/frames.h"
 #include "persons/record.h"
 #include "platform/files.h"
+#include "platform/platform.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
@@ -156,9 +159,12 @@ MapPick pick_by_mouse() {
             break;
         }
     }
-    // The press that picked is let go here, so it cannot act on the form.
+    // The press that picked is let go here, so it cannot act on the form;
+    // the pointer gets the whole screen back for the menu.
     while (mouse_buttons != 0) mouse_read();
     mouse_hide();
+    mouse_set_x_range(0, kScreenWidth - 1);
+    mouse_set_y_range(0, kScreenHeight - 1);
     return result;
 }
 
@@ -235,6 +241,50 @@ MapPick pick_on_world_map() {
     return result;
 }
 
+namespace {
+
+// "2:00 East": a zone as the place frames show it, west positive.
+std::string zone_words(float hours_west) {
+    const int minutes = static_cast<int>(std::lround(std::fabs(hours_west) * 60.0f));
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d %s", minutes / 60, minutes % 60,
+                  hours_west > 0 ? "West" : "East");
+    return text;
+}
+
+// "2:30": the record's clock time.
+std::string clock_words(float hour) {
+    const int minutes = static_cast<int>(std::lround(hour * 60.0f));
+    char text[16];
+    std::snprintf(text, sizeof text, "%d:%02d", minutes / 60, minutes % 60);
+    return text;
+}
+
+// A city's bank zone is its standard time; the zone really in force on the
+// record's date may differ (summer time, or a standard time since changed).
+// The user is asked, and Y takes tzdata's offset; a clock time the zone
+// skipped or repeated is said as such, and Y takes the offset before the
+// change.
+void offer_zone_in_force() {
+    std::string zone_name;
+    const ZoneOffset z = record_zone_offset(ActiveRecord, zone_name);
+    if (z.kind == LocalTime::Unknown) return;
+    std::string question;
+    if (z.kind == LocalTime::Unique) {
+        if (std::fabs(z.hours_west - ActiveRecord.TimeZone) < 0.5f / 60.0f) return;
+        question = std::string(z.summer_time ? " Summer time" : " Standard time") + " in " +
+                   zone_name + ": zone " + zone_words(z.hours_west) + " (Y/N) ? ";
+    } else {
+        question = " " + clock_words(ActiveRecord.Hour) +
+                   (z.kind == LocalTime::Skipped ? " skipped" : " repeated") + " in " + zone_name +
+                   ": zone " + zone_words(z.hours_west) + " (Y/N) ? ";
+    }
+    const std::string answer = show_message(question, 1, 1);
+    if (answer == "Y" || answer == "y") ActiveRecord.TimeZone = z.hours_west;
+}
+
+}  // namespace
+
 bool choose_place() {
     draw_place_menu();
     bool stored = false;
@@ -268,6 +318,7 @@ bool choose_place() {
         case '2':
             draw_entry_screen();
             if (browse_city_bank()) {
+                if (chart_kind == "Radix") offer_zone_in_force();
                 stored = done = true;
             } else {
                 draw_place_menu();

@@ -27,6 +27,9 @@ const CliCommand kCommands[] = {
     {"ephemeris", run_ephemeris,
      "  kelvoran ephemeris --from YYYY-MM-DD --to YYYY-MM-DD [--step-days N]\n"
      "           [--time H.MM] [--zone H.MM] [--csv|--json]\n"},
+    {"biorhythm", run_biorhythm,
+     "  kelvoran biorhythm --birth YYYY-MM-DD --month YYYY-MM [--csv|--json]\n"},
+    {"calendar", run_calendar, "  kelvoran calendar --month YYYY-MM\n"},
     {"render", run_render,
      "  kelvoran render --date YYYY-MM-DD --time H.MM --zone H.MM --lat D.MM --lon D.MM\n"
      "           [--name TEXT] [--style european|western|sky]\n"

@@ -79,6 +79,13 @@ bool choose_engine(const std::string& name, std::string& problem) {
     return true;
 }
 
+void warn_incomplete_precise(std::ostream& err, const std::string& command) {
+    if (position_engine != PositionEngine::kPrecise || precise_positions_complete) return;
+    err << "kelvoran " << command
+        << ": warning: the Swiss Ephemeris has no positions for some bodies on this date; "
+           "those are the classic theory's\n";
+}
+
 void warn_classic_years(std::ostream& err, const std::string& command, int first_year,
                         int last_year) {
     if (position_engine != PositionEngine::kClassic) return;
@@ -364,4 +371,16 @@ std::string city_zone_text(const PersonRecord& record) {
     if (n.tz_name.empty()) return text + "; zone of the city bank";
     if (!n.tz_used) return text + "; zone of the city bank (" + n.tz_name + " has no record of that date)";
     return text + "; zone " + n.tz_name + (n.summer_time ? ", summer time" : ", standard time");
+}
+
+CivilDate parse_month(const std::string& option, const std::string& text) {
+    const bool shape = text.size() == 7 && text[4] == '-' && all_digits(text.substr(0, 4)) &&
+                       all_digits(text.substr(5, 2));
+    if (!shape) throw UsageError{option + ": '" + text + "' is not a month of the form YYYY-MM"};
+    CivilDate d;
+    d.year = std::stoi(text.substr(0, 4));
+    d.month = std::stoi(text.substr(5, 2));
+    if (d.year < 1 || d.month < 1 || d.month > 12)
+        throw UsageError{option + ": " + text + " is not a month of the calendar"};
+    return d;
 }

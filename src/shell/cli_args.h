@@ -39,6 +39,9 @@ inline constexpr int kClassicLastYear = 2100;
 // outside those; the output itself is not changed.
 void warn_classic_years(std::ostream& err, const std::string& command, int first_year,
                         int last_year);
+// One warning line on err when the last precise computation had to keep
+// classic values for some bodies.
+void warn_incomplete_precise(std::ostream& err, const std::string& command);
 const std::string& required(const OptionValues& values, const std::string& name);
 bool all_digits(const std::string& s);
 // YYYY-MM-DD, a real day of the calendar in use.
@@ -94,4 +97,9 @@ std::string hours_text(float hours);
 // The commands; each returns its exit status and throws UsageError.
 int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err);
 int run_ephemeris(int argc, char** argv, std::ostream& out, std::ostream& err);
+
+// YYYY-MM, month 01..12 of a year from 0001: month and year (day 0).
+CivilDate parse_month(const std::string& option, const std::string& text);
+int run_biorhythm(int argc, char** argv, std::ostream& out, std::ostream& err);
+int run_calendar(int argc, char** argv, std::ostream& out, std::ostream& err);
 int run_render(int argc, char** argv, std::ostream& out, std::ostream& err);

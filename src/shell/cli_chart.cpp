@@ -31,6 +31,7 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
     compute_positions(record, universal, 10);
     const bool converged = compute_houses(record, universal);
     warn_classic_years(err, "chart", record.Year, record.Year);
+    warn_incomplete_precise(err, "chart");
     if (!converged)
         err << "kelvoran chart: warning: the Placidus houses did not converge (no solution at "
                "this latitude and moment)\n";

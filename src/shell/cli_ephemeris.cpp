@@ -7,6 +7,7 @@
 #include "engine/calendar.h"
 #include "engine/position_set.h"
 #include "engine/positions.h"
+#include "engine/precise.h"
 #include "engine/zodiac.h"
 #include "persons/record.h"
 #include "screen/format.h"
@@ -105,6 +106,7 @@ int run_ephemeris(int argc, char** argv, std::ostream& out, std::ostream& err) {
     record.Hour = hour;
     record.TimeZone = zone;
     int heading_month = 0, heading_year = 0;
+    bool incomplete_warned = false;
     bool first = true;
     if (format != EphemerisFormat::kText) write_ephemeris_heading(out, format, 0, 0);
     for (double jd = first_day; jd <= last_day; jd += static_cast<double>(step)) {
@@ -116,6 +118,10 @@ int run_ephemeris(int argc, char** argv, std::ostream& out, std::ostream& err) {
             write_ephemeris_heading(out, format, heading_month, heading_year);
         }
         compute_positions(record, record.Hour + record.TimeZone, 10);
+        if (!incomplete_warned && !precise_positions_complete) {
+            warn_incomplete_precise(err, "ephemeris");
+            incomplete_warned = position_engine == PositionEngine::kPrecise;
+        }
         write_ephemeris_row(out, format, date_iso(record.Month, record.Day, record.Year), first);
         first = false;
         // A closed pipe ends the stream at once rather than after the range.

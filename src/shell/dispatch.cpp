@@ -4,6 +4,9 @@
 #include "charts/alto_azimuth.h"
 #include "charts/orbs.h"
 #include "charts/wheel.h"
+#include "cycles/biorhythm.h"
+#include "cycles/compatibility.h"
+#include "cycles/perpetual_calendar.h"
 #include "engine/exchange.h"
 #include "engine/position_set.h"
 #include "persons/bank_browser.h"
@@ -90,10 +93,10 @@ const Command commands[] = {
     {56, nullptr},
     {57, nullptr},
     {65, show_aspectarium},        // A
-    {66, nullptr},                 // B, Ctrl+B: biorhythm
-    {2, nullptr},
-    {67, nullptr},                 // C, Ctrl+C: compatibility
-    {3, nullptr},
+    {66, biorhythm_command},       // B, Ctrl+B: biorhythm
+    {2, biorhythm_ask_command},
+    {67, compatibility_command},   // C, Ctrl+C: compatibility
+    {3, transit_compatibility_command},
     {68, nullptr},                 // D: primary directions
     {69, nullptr},                 // E: dominant elements
     {70, nullptr},                 // F: fortune index
@@ -119,7 +122,7 @@ const Command commands[] = {
     {21, nullptr},
     {86, nullptr},                 // V, Ctrl+V: energies
     {22, nullptr},
-    {87, nullptr},                 // W: perpetual calendar
+    {87, calendar_command},        // W: perpetual calendar
     {88, swap_data_frames},        // X
     {89, nullptr},                 // Y: the Ascendant's movement
     {90, moon_progression},        // Z: the Moon's progression

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "cycles/perpetual_calendar.h"
 #include "engine/exchange.h"
+#include "persons/editors.h"
 #include "persons/frames.h"
 #include "persons/settings.h"
 #include "platform/cp437.h"
@@ -88,6 +90,7 @@ void start_up() {
     last_dispatched_code = 0;
     chart_kind = "Radix";
     clear_slots();
+    calendar_hook = show_calendar;
 
     clear_screen();
     if (display_type() != 8) {

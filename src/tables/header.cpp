@@ -70,7 +70,7 @@ void draw_status_notes() {
     if (written) fill_box(360, 471, 634, 479, kBlue);
     const bool unsolved = !HousesConverged;
     const bool precise = position_engine == PositionEngine::kPrecise;
-    if (unsolved) draw_rom_text(360, 472, "Houses not converged", kLightRed, 8);
+    if (unsolved) draw_rom_text(368, 472, "Houses not converged", kLightRed, 8);
     if (precise) draw_rom_text(576, 472, "Precise", kWhite, 8);
     written = unsolved || precise;
 }

@@ -84,7 +84,7 @@ TEST(StatusNotes, HousesWithoutSolutionAreNamedInLightRed) {
     const ScriptRun run = run_with(PositionEngine::kClassic, kPolarSettings);
     ASSERT_EQ(run.status, 0);
     const Plane& chart = snap(run, "chart");
-    EXPECT_TRUE(shows_text(chart, 360, 472, "Houses not converged", kLightRed));
+    EXPECT_TRUE(shows_text(chart, 368, 472, "Houses not converged", kLightRed));
     EXPECT_TRUE(area_is(chart, 576, 471, 634, 479, kBlue));
 }
 

@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/houses.h"
 #include "engine/position_set.h"
 #include "engine/positions.h"
+#include "engine/precise.h"
 #include "persons/record.h"
 
 namespace {
@@ -17,6 +19,7 @@ struct Extreme {
     int month, day, year;
     float universal;  // hours
     float longitude;
+    float latitude = 51.48f;
 };
 
 class EngineRange : public ::testing::TestWithParam<Extreme> {};
@@ -27,18 +30,25 @@ TEST_P(EngineRange, EveryValueIsFinite) {
     r.Month = static_cast<std::int16_t>(e.month);
     r.Day = static_cast<std::int16_t>(e.day);
     r.Year = static_cast<std::int16_t>(e.year);
-    r.Latitude = 51.48f;
+    r.Latitude = e.latitude;
     r.Longitude = e.longitude;
-    compute_positions(r, e.universal, 10);
-    compute_houses(r, e.universal);
-    const PositionSet& p = ActivePositions;
-    for (int i = 1; i <= 11; ++i) {
-        EXPECT_TRUE(std::isfinite(p.BodyLongitude[i])) << "body " << i;
-        EXPECT_TRUE(std::isfinite(p.BodyLatitude[i])) << "body " << i;
+    std::vector<PositionEngine> engines = {PositionEngine::kClassic};
+    if (precise_engine_available()) engines.push_back(PositionEngine::kPrecise);
+    for (PositionEngine engine : engines) {
+        position_engine = engine;
+        const char* shown = engine == PositionEngine::kPrecise ? "precise" : "classic";
+        compute_positions(r, e.universal, 10);
+        compute_houses(r, e.universal);
+        const PositionSet& p = ActivePositions;
+        for (int i = 1; i <= 11; ++i) {
+            EXPECT_TRUE(std::isfinite(p.BodyLongitude[i])) << shown << " body " << i;
+            EXPECT_TRUE(std::isfinite(p.BodyLatitude[i])) << shown << " body " << i;
+        }
+        for (int h = 1; h <= 12; ++h) EXPECT_TRUE(std::isfinite(p.Cusp[h])) << shown << " cusp " << h;
+        EXPECT_TRUE(std::isfinite(SiderealTimeHours)) << shown;
+        EXPECT_TRUE(std::isfinite(Obliquity)) << shown;
     }
-    for (int h = 1; h <= 12; ++h) EXPECT_TRUE(std::isfinite(p.Cusp[h])) << "cusp " << h;
-    EXPECT_TRUE(std::isfinite(SiderealTimeHours));
-    EXPECT_TRUE(std::isfinite(Obliquity));
+    position_engine = PositionEngine::kClassic;
 }
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -54,6 +64,9 @@ const Extreme extremes[] = {
     {"an hour that is not a number", 1, 1, 2000, kNaN, 0.0f},
     {"a longitude that is not a number", 1, 1, 2000, 12.0f, kNaN},
     {"an infinite longitude", 1, 1, 2000, 12.0f, -kInf},
+    {"a latitude that is not a number", 1, 1, 2000, 12.0f, 0.0f, kNaN},
+    {"a latitude beyond the pole", 1, 1, 2000, 12.0f, 0.0f, 1e30f},
+    {"an infinite latitude", 1, 1, 2000, 12.0f, 0.0f, -kInf},
 };
 INSTANTIATE_TEST_SUITE_P(Engine, EngineRange, ::testing::ValuesIn(extremes),
                          [](const auto& info) {

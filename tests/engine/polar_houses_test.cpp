@@ -113,6 +113,9 @@ TEST(PolarHouses, MeasuredChartsAgainstBruteForce) {
         {2085, 11, 7, dmm_to_decimal(2.58f), dmm_to_decimal(65.21f), dmm_to_decimal(77.57f), true},
         // Part of the ecliptic is circumpolar: no Placidus solution.
         {2001, 3, 10, 3.0f, 70.0f, -25.0f, false},
+        // At the poles the horizon is the equator: no semi-arc is real.
+        {2001, 3, 10, 3.0f, 90.0f, -25.0f, false},
+        {1987, 6, 1, 15.0f, -90.0f, 40.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day << " latitude "

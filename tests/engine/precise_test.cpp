@@ -116,6 +116,26 @@ TEST_F(EngineChoice, PreciseSunAndMoonOnlyLeaveThePlanets) {
     EXPECT_NE(ActivePositions.BodyLongitude[kNode], full.BodyLongitude[kNode]);
 }
 
+TEST_F(EngineChoice, BodiesTheLibraryCannotGiveKeepTheClassicValues) {
+    position_engine = PositionEngine::kPrecise;
+    compute_positions(greenwich(2000, 1, 1, 12), 12, 10);
+    EXPECT_TRUE(precise_positions_complete);
+    // Far beyond the range of the library's files and of its analytic theory.
+    const PersonRecord far = greenwich(30000, 1, 1, 0);
+    position_engine = PositionEngine::kClassic;
+    compute_positions(far, 0, 10);
+    const PositionSet classic = ActivePositions;
+    position_engine = PositionEngine::kPrecise;
+    compute_positions(far, 0, 10);
+    EXPECT_FALSE(precise_positions_complete);
+    int kept = 0;
+    for (int s = 1; s <= 11; ++s) {
+        EXPECT_TRUE(std::isfinite(ActivePositions.BodyLongitude[s])) << s;
+        kept += ActivePositions.BodyLongitude[s] == classic.BodyLongitude[s];
+    }
+    EXPECT_GT(kept, 0);
+}
+
 #endif
 
 }  // namespace

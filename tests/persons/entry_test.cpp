@@ -11,6 +11,7 @@
 #include "persons/places.h"
 #include "persons/record.h"
 #include "screen/format.h"
+#include "shell/dialogs.h"
 #include "shell/session.h"
 
 namespace {
@@ -87,6 +88,47 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"1", "1", "2000", "1e40", false, 0},
                       DateCase{"1", "1", "2000", "nan", false, 0},
                       DateCase{"1", "1", "2000", "-inf", false, 0}));
+
+// The pixels of the message box a text makes (mode 0), wherever it stands.
+std::vector<std::uint8_t> message_box(const std::vector<std::uint8_t>& screen,
+                                      const std::string& text) {
+    const int w = 8 * (static_cast<int>(text.size()) + 4), x = 320 - w / 2;
+    std::vector<std::uint8_t> box;
+    for (int y = 240; y <= 282; ++y)
+        for (int px = x; px <= x + w; ++px) box.push_back(pixel(screen, px, y));
+    return box;
+}
+
+struct RefusalCase {
+    const char* month;
+    const char* day;
+    const char* year;
+    const char* hour;
+    const char* message;
+};
+
+class DateRefusal : public ::testing::TestWithParam<RefusalCase> {
+protected:
+    TempWorkdir dir;
+};
+
+TEST_P(DateRefusal, NamesWhatWasRefused) {
+    const RefusalCase c = GetParam();
+    start_script(field(c.month) + "Tab\n" + field(c.day) + "Tab\n" + field(c.year) + "Tab\n" +
+                 field(c.hour) + "Enter\nwait\nsnap refused\nEnter\n");
+    ASSERT_TRUE(finishes([] { enter_date_hour("Radix"); }));
+    const auto refused = snapshot_pixels("refused");
+    ASSERT_FALSE(refused.empty());
+    start_script("snap expected\nEnter\n");
+    ASSERT_TRUE(finishes([&] { show_message(c.message, 0, 0); }));
+    EXPECT_EQ(message_box(refused, c.message), message_box(snapshot_pixels("expected"), c.message));
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, DateRefusal,
+                         ::testing::Values(RefusalCase{"2", "30", "1990", "12", "2 30 1990 not valid"},
+                                           RefusalCase{"13", "1", "2000", "12", "13 1 2000 not valid"},
+                                           RefusalCase{"1", "1", "9e9", "12", "1 1 9000000000 not valid"},
+                                           RefusalCase{"1", "1", "2000", "1e40", "1e40 not valid"}));
 
 TEST(DateFormOpening, ShowsTheClockAndEscKeepsIt) {
     TempWorkdir dir;
@@ -240,6 +282,11 @@ TEST_P(MapMouse, PicksThePointer) {
     MapPick pick;
     ASSERT_TRUE(finishes([&] { pick = pick_on_world_map(); }));
     EXPECT_EQ(pick.picked, c.picked);
+    // Afterwards the pointer reaches the whole screen again.
+    mouse_set_position(639, 479);
+    mouse_read();
+    EXPECT_EQ(mouse_x, 639);
+    EXPECT_EQ(mouse_y, 479);
     if (!c.picked) return;
     EXPECT_NEAR(pick.latitude, c.latitude, 0.01);
     EXPECT_NEAR(pick.longitude, c.longitude, 0.01);

@@ -1,0 +1,92 @@
+// The zone in force when a city is taken from the bank: asked when tzdata's
+// offset on the record's date differs from the bank's standard zone.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/exchange.h"
+#include "persons/city_bank.h"
+#include "persons/places.h"
+#include "persons/record.h"
+#include "shell/session.h"
+
+namespace {
+
+CityRecord city(const std::string& name, const std::string& state, float latitude,
+                float longitude, float zone) {
+    CityRecord c;
+    std::memset(c.City, ' ', 30);
+    std::memset(c.State, ' ', 30);
+    std::memcpy(c.City, name.data(), name.size());
+    std::memcpy(c.State, state.data(), state.size());
+    c.Latitude = latitude;
+    c.Longitude = longitude;
+    c.TimeZone = zone;
+    return c;
+}
+
+struct ZoneCase {
+    const char* what;
+    int month, day, year;
+    float hour;
+    const char* keys;       // after the place menu's "2": the city, then answers
+    float zone;             // the record's zone afterwards
+};
+
+class ZoneQuestion : public ::testing::TestWithParam<ZoneCase> {
+protected:
+    void SetUp() override {
+        const std::vector<CityRecord> cities = {
+            city("Paris", "Ile-de-France, France", 48.85f, -2.35f, -1.0f),
+            city("Tokyo", "Tokyo, Japan", 35.69f, -139.69f, -9.0f),
+            city("Zenith", "Nowhere", 10.0f, 10.0f, 1.0f),
+        };
+        put_file("World.Fil", std::string(reinterpret_cast<const char*>(cities.data()),
+                                          cities.size() * sizeof(CityRecord)));
+        put_file("World.tz", "Paris|Ile-de-France, France|Europe/Paris\n"
+                             "Tokyo|Tokyo, Japan|Asia/Tokyo\n");
+    }
+    TempWorkdir dir;
+};
+
+TEST_P(ZoneQuestion, TakesTheOffsetInForceOnlyWhenAskedAndAnswered) {
+    const ZoneCase& c = GetParam();
+    ActiveRecord = BlankRecord;
+    ActiveRecord.Month = static_cast<std::int16_t>(c.month);
+    ActiveRecord.Day = static_cast<std::int16_t>(c.day);
+    ActiveRecord.Year = static_cast<std::int16_t>(c.year);
+    ActiveRecord.Hour = c.hour;
+    chart_kind = "Radix";
+    // Keys are exactly what the screens read: a question not asked leaves its
+    // answer unread (the zone shows it), and one asked unanswered ends the
+    // script inside it (the place is then not stored).
+    start_script(std::string("text \"2\"\nwait\n") + c.keys);
+    bool stored = false;
+    ASSERT_TRUE(finishes([&] { stored = choose_place(); }));
+    EXPECT_TRUE(stored);
+    EXPECT_FLOAT_EQ(ActiveRecord.TimeZone, c.zone);
+}
+
+// Keys: the browser's bar starts on Paris; Down moves to Tokyo and Zenith.
+const ZoneCase zone_cases[] = {
+    {"summer in Paris, yes", 7, 14, 1990, 12.0f, "Enter\ntext \"Y\"\nEnter\n", -2.0f},
+    {"summer in Paris, no", 7, 14, 1990, 12.0f, "Enter\ntext \"N\"\nEnter\n", -1.0f},
+    {"winter in Paris: nothing asked", 1, 14, 1990, 12.0f, "Enter\n", -1.0f},
+    {"the skipped hour, yes: the offset before", 3, 25, 1990, 2.5f,
+     "Enter\ntext \"Y\"\nEnter\n", -1.0f},
+    {"the repeated hour, yes: the offset before", 9, 30, 1990, 2.5f,
+     "Enter\ntext \"Y\"\nEnter\n", -2.0f},
+    {"Tokyo keeps one zone", 7, 14, 1990, 12.0f, "Down\nEnter\n", -9.0f},
+    {"a city without a zone name", 7, 14, 1990, 12.0f, "Down\nDown\nEnter\n", 1.0f},
+};
+INSTANTIATE_TEST_SUITE_P(CityZones, ZoneQuestion, ::testing::ValuesIn(zone_cases),
+                         [](const auto& info) {
+                             std::string name = info.param.what;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+}  // namespace
