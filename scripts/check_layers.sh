@@ -4,25 +4,23 @@
 # Directories on one level may include each other. Usage: check_layers.sh [SRC_DIR]
 set -euo pipefail
 src=${1:-"$(dirname "$0")/../src"}
-rank() {
-  case $1 in
-    platform) echo 0 ;; screen) echo 1 ;; engine|persons) echo 2 ;; tables) echo 3 ;;
-    charts) echo 4 ;; analyses|cycles|export) echo 5 ;; shell) echo 6 ;; *) echo -1 ;;
-  esac
-}
-status=0
-while IFS= read -r -d '' file; do
-  own=$(basename "$(dirname "$file")")
-  own_rank=$(rank "$own")
-  [ "$own_rank" -ge 0 ] || continue
-  while IFS= read -r line; do
-    number=${line%%:*}
-    target=$(sed -E 's/^[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*"([a-z_]+)\/.*/\1/' <<<"$line")
-    target_rank=$(rank "$target")
-    if [ "$target_rank" -gt "$own_rank" ]; then
-      echo "${file#"$src"/}:$number: $own includes $target, which is above it"
-      status=1
-    fi
-  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]+/' "$file" || true)
-done < <(find "$src" \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
-exit $status
+cd "$src"
+grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]+/' . |
+  awk '
+    BEGIN {
+      split("platform:0 screen:1 engine:2 persons:2 tables:3 charts:4 analyses:5 cycles:5 export:5 shell:6", pairs, " ")
+      for (i in pairs) { split(pairs[i], kv, ":"); rank[kv[1]] = kv[2] }
+      bad = 0
+    }
+    {
+      # ./dir/file.cpp:LINE:#include "target/..."
+      path = $0; sub(/:.*/, "", path); sub(/^\.\//, "", path)
+      rest = substr($0, length(path) + 4); line = rest; sub(/:.*/, "", line)
+      own = path; sub(/\/.*/, "", own)
+      target = $0; sub(/^[^"]*"/, "", target); sub(/\/.*/, "", target)
+      if ((own in rank) && (target in rank) && rank[target] > rank[own]) {
+        printf "%s:%s: %s includes %s, which is above it\n", path, line, own, target
+        bad = 1
+      }
+    }
+    END { exit bad }'

@@ -11,7 +11,7 @@
 #include "screen/format.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 
 const ArabianPart kArabianParts[kArabianPartCount] = {
     {"Fortune", kSun, kMoon},       {"Commerce", kSun, kMercury},   {"Love", kSun, kVenus},

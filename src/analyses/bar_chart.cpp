@@ -6,7 +6,7 @@
 #include "screen/format.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 
 namespace {
 

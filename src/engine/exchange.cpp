@@ -1,5 +1,7 @@
 #include "engine/exchange.h"
 
+#include "screen/dialogs.h"
+
 #include <utility>
 
 #include "engine/calendar.h"
@@ -57,4 +59,8 @@ bool is_computed(const PositionSet& set) {
 
 void clear_position_set(PositionSet& set) {
     set = PositionSet{};
+}
+
+void not_available() {
+    not_available_for(chart_kind);
 }

@@ -7,6 +7,9 @@
 // "Radix", "Solar Return", "Transit", "Progressed" or "Directions".
 extern std::string chart_kind;
 
+// The not-available notice for the chart kind on screen.
+void not_available();
+
 // By chart_kind; does nothing for "Radix" or any other text. Twice restores.
 void swap_chart_kind_data();
 void swap_progressed_data();

@@ -8,7 +8,7 @@
 
 #include "engine/angles.h"
 #include "engine/exchange.h"
-#include "persons/editors.h"
+#include "screen/editors.h"
 #include "persons/entry.h"
 #include "persons/frames.h"
 #include "persons/record.h"
@@ -16,7 +16,7 @@
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Data banks of persons: the stored record, the sorted insertion, the record
 // list with its letter search, and the deletion.
 #include "persons/data_bank.h"
+#include "engine/calendar.h"
 
 #include <algorithm>
 #include <bit>
@@ -18,7 +19,7 @@
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 
 namespace {
 

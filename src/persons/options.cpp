@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "persons/editors.h"
+#include "screen/editors.h"
 #include "screen/format.h"
 #include "screen/screen.h"
 

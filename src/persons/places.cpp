@@ -11,7 +11,7 @@
 #include "engine/exchange.h"
 #include "persons/city_bank.h"
 #include "persons/city_zones.h"
-#include "persons/editors.h"
+#include "screen/editors.h"
 #include "persons/entry.h"
 #include "persons/frames.h"
 #include "persons/record.h"
@@ -21,7 +21,7 @@
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 
 namespace {
 

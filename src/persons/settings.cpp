@@ -15,7 +15,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/format.h"
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/rom_fonts.h"
 #include "screen/keys.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 
 Pen pen;
 

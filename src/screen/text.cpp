@@ -13,7 +13,7 @@
 #include "platform/platform.h"
 #include "platform/rom_fonts.h"
 #include "screen/screen.h"
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/platform.h"
 #include "screen/screen.h"
 #include "shell/cli_args.h"
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 #include "shell/program.h"
 
 namespace {

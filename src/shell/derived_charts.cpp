@@ -10,7 +10,7 @@
 #include "engine/derived.h"
 #include "engine/exchange.h"
 #include "engine/position_set.h"
-#include "persons/editors.h"
+#include "screen/editors.h"
 #include "persons/entry.h"
 #include "persons/places.h"
 #include "persons/record.h"
@@ -18,7 +18,7 @@
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 #include "shell/program.h"
 #include "tables/ephemeris.h"
 

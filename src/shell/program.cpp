@@ -8,7 +8,7 @@
 #include "charts/wheel.h"
 #include "cycles/perpetual_calendar.h"
 #include "engine/exchange.h"
-#include "persons/editors.h"
+#include "screen/editors.h"
 #include "persons/frames.h"
 #include "persons/settings.h"
 #include "platform/cp437.h"
@@ -18,7 +18,7 @@
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 #include "shell/menu.h"
 
 std::int16_t command_code = 0;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "export/save_screen.h"
-#include "persons/editors.h"
+#include "screen/editors.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 
 void save_screen_dialog() {
     // The form sits where it is put back afterwards, so the picture shows

@@ -15,7 +15,7 @@
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 #include "tables/ephemeris.h"
 
 namespace {

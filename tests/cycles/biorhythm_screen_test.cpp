@@ -12,7 +12,7 @@
 #include "cycles/cycles_session.h"
 #include "engine/calendar.h"
 #include "screen/format.h"
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 
 namespace {
 

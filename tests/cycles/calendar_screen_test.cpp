@@ -10,7 +10,7 @@
 #include "cycles/cycles_session.h"
 #include "cycles/month.h"
 #include "cycles/perpetual_calendar.h"
-#include "persons/editors.h"
+#include "screen/editors.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/exchange.h"
+#include "engine/calendar.h"
 #include "engine/position_set.h"
 #include "persons/bank_fixture.h"
 #include "persons/data_bank.h"

@@ -11,7 +11,7 @@
 #include "persons/places.h"
 #include "persons/record.h"
 #include "screen/format.h"
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 #include "shell/session.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "screen/format.h"
+#include "engine/calendar.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "persons/record.h"
 #include "engine/exchange.h"
 #include "screen/format.h"
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 #include "shell/session.h"
 
 namespace {

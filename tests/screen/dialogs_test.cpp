@@ -1,6 +1,6 @@
 // The message and input box, the text box, the stop question, the help
 // viewer, the file-error reporter and waiting for a key or click.
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 
 #include <gtest/gtest.h>
 

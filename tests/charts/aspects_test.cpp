@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "chart_fixture.h"
-#include "charts/orbs.h"
+#include "charts/aspects.h"
 #include "charts/wheel.h"
 #include "screen/format.h"
 

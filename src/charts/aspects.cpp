@@ -1,5 +1,5 @@
 // Aspects by their orbs: the lines in the European wheel and the aspectarium.
-#include "charts/orbs.h"
+#include "charts/aspects.h"
 
 #include <cmath>
 #include <string>
@@ -10,7 +10,7 @@
 #include "persons/options.h"
 #include "screen/format.h"
 #include "screen/screen.h"
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 
 namespace {
 

@@ -20,7 +20,9 @@ bool open_file(File& file, const std::string& name, FileMode mode, int record_le
 std::string show_message(const std::string& text, int mode, int field_length);
 void show_text_box(const std::vector<std::string>& lines);
 bool ask_stop();
-void not_available();
+// " NOT AVAILABLE FOR <KIND> OPTION " (engine/exchange.h: not_available()
+// says it for the chart on screen).
+void not_available_for(const std::string& kind);
 void show_help(int topic);
 void wait_key_or_click();
 void show_about_box();

@@ -1,5 +1,5 @@
 // The line and form editors.
-#include "persons/editors.h"
+#include "screen/editors.h"
 
 #include <algorithm>
 #include <string>
@@ -8,7 +8,7 @@
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 
 void (*calendar_hook)(int column, int row) = nullptr;
 

@@ -1,5 +1,5 @@
 // The small modal dialogs and the file-error reporter.
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/exchange.h"
-#include "persons/editors.h"
+#include "screen/editors.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/menu.h"
+#include "screen/buttons.h"
 
 namespace {
 
@@ -223,8 +222,8 @@ bool ask_stop() {
     return stop;
 }
 
-void not_available() {
-    show_message(" NOT AVAILABLE FOR " + upper_case(chart_kind) + " OPTION ", 0, 4);
+void not_available_for(const std::string& kind) {
+    show_message(" NOT AVAILABLE FOR " + upper_case(kind) + " OPTION ", 0, 4);
 }
 
 void show_help(int topic) {

@@ -1,5 +1,5 @@
 // The line and form editors.
-#include "persons/editors.h"
+#include "screen/editors.h"
 
 #include <gtest/gtest.h>
 
