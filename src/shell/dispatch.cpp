@@ -20,9 +20,9 @@
 #include "shell/program.h"
 #include "tables/coordinates.h"
 #include "tables/ephemeris.h"
+#include "tables/header.h"
 #include "tables/moon_phases.h"
 #include "tables/moon_progression.h"
-#include "tables/header.h"
 
 int last_dispatched_code = 0;
 
@@ -56,6 +56,24 @@ void save_person() {
     TwoRingFlag = 0;
     draw_chart_wheel(ActivePositions.BodyLongitude, nullptr, ActivePositions.Cusp);
 }
+
+// Z: the Moon's progression exists for the radix and solar-return charts.
+void moon_progression() {
+    if (chart_kind == "Radix")
+        moon_progression_radix();
+    else if (chart_kind == "Solar Return")
+        moon_progression_solar_return();
+    else
+        not_available();
+}
+
+// K and Ctrl+K.
+void moon_phases_of(int year) {
+    const PhaseChoice choice = moon_phase_screen(year);
+    (void)choice;
+}
+void moon_phases() { moon_phases_of(chart_year()); }
+void moon_phases_asked() { moon_phases_of(0); }
 
 struct Command {
     int code;
@@ -98,8 +116,8 @@ const Command commands[] = {
     {72, show_about_box},          // H
     {73, active_window_data},      // I
     {74, nullptr},                 // J: planets' influence
-    {75, moon_phases_command},     // K, Ctrl+K: moon phases
-    {11, moon_phases_ask_command},
+    {75, moon_phases},             // K, Ctrl+K: moon phases
+    {11, moon_phases_asked},
     {76, eclipses_command},        // L, Ctrl+L: eclipses
     {12, eclipses_ask_command},
     {77, nullptr},                 // M: dominant planets
@@ -119,7 +137,7 @@ const Command commands[] = {
     {87, calendar_command},        // W: perpetual calendar
     {88, swap_data_frames},        // X
     {89, nullptr},                 // Y: the Ascendant's movement
-    {90, moon_progression_command},  // Z: the Moon's progression
+    {90, moon_progression},        // Z: the Moon's progression
     {339, clear_data_frames},      // Del
     {142, toggle_footer},          // hidden: footer text 2, arms the credits
     {200, credit_box},             // hidden: the credit box

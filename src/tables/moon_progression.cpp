@@ -15,9 +15,9 @@
 #include "engine/zodiac.h"
 #include "persons/record.h"
 #include "screen/format.h"
+#include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
 
 namespace {
 
@@ -219,13 +219,4 @@ void moon_progression_solar_return() {
     }
     swap_chart_kind_data();
     close_window(saved);
-}
-
-void moon_progression_command() {
-    if (chart_kind == "Radix")
-        moon_progression_radix();
-    else if (chart_kind == "Solar Return")
-        moon_progression_solar_return();
-    else
-        not_available();
 }
