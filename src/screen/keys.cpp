@@ -80,3 +80,14 @@ void mouse_set_x_range(int min, int max) {
 void mouse_set_y_range(int min, int max) {
     if (mouse_present) platform_mouse_set_y_range(min, max);
 }
+
+void wait_key_or_click() {
+    mouse_show();
+    for (;;) {
+        if (!read_key_text().empty()) break;
+        mouse_read();
+        if (mouse_buttons != 0) break;
+    }
+    while (mouse_present && mouse_buttons != 0) mouse_read();
+    mouse_hide();
+}

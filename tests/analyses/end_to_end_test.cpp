@@ -10,6 +10,7 @@
 namespace {
 
 using analyses_test::differing_pixels;
+using analyses_test::shows_font_text;
 
 struct Step {
     const char* name;
@@ -72,6 +73,10 @@ TEST_F(AnalysisCommands, AfterARadixChartEachWindowGoesAndEachTableStaysInItsFra
         }
         before = std::string(step.name) + "_after";
     }
+    // J and a radix chart: the not-available box, in blue on grey.
+    const std::string text = " NOT AVAILABLE FOR RADIX OPTION ";
+    const int x = 320 - 8 * static_cast<int>(text.size() + 4 + 4) / 2;
+    EXPECT_TRUE(shows_font_text(snap(*run_, "j_window"), x + 8, 256, text, kBlue, kLightGrey));
 }
 
 }  // namespace
