@@ -23,7 +23,10 @@ const CliCommand kCommands[] = {
     {"chart", run_chart,
      "  kelvoran chart --date YYYY-MM-DD --time H.MM --zone H.MM --lat D.MM --lon D.MM\n"
      "           [--name TEXT] [--json]\n"
-     "  kelvoran chart --date YYYY-MM-DD --time H.MM --city NAME[,STATE] [--zone H.MM] ...\n"},
+     "  kelvoran chart --date YYYY-MM-DD --time H.MM --city NAME[,STATE] [--zone H.MM] ...\n"
+     "           [--solar-return YEAR | --transit YYYY-MM-DD H.MM]\n"
+     "           [--at-lat D.MM --at-lon D.MM --at-zone H.MM]\n"
+     "           [--progressed AGE | --directed AGE]\n"},
     {"ephemeris", run_ephemeris,
      "  kelvoran ephemeris --from YYYY-MM-DD --to YYYY-MM-DD [--step-days N]\n"
      "           [--time H.MM] [--zone H.MM] [--csv|--json]\n"},
@@ -33,6 +36,8 @@ const CliCommand kCommands[] = {
     {"biorhythm", run_biorhythm,
      "  kelvoran biorhythm --birth YYYY-MM-DD --month YYYY-MM [--csv|--json]\n"},
     {"calendar", run_calendar, "  kelvoran calendar --month YYYY-MM\n"},
+    {"phases", run_phases, "  kelvoran phases --year Y [--zone H.MM] [--json|--csv]\n"},
+    {"eclipses", run_eclipses, "  kelvoran eclipses --year Y [--zone H.MM] [--json|--csv]\n"},
 };
 
 std::string usage_text() {

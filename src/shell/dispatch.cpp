@@ -17,14 +17,18 @@
 #include "persons/bank_browser.h"
 #include "persons/data_bank.h"
 #include "persons/frames.h"
+#include "persons/options.h"
 #include "persons/settings.h"
 #include "screen/format.h"
 #include "screen/text.h"
+#include "shell/derived_charts.h"
 #include "shell/dialogs.h"
 #include "shell/new_person.h"
 #include "shell/program.h"
 #include "tables/coordinates.h"
 #include "tables/ephemeris.h"
+#include "tables/moon_phases.h"
+#include "tables/moon_progression.h"
 #include "tables/header.h"
 
 int last_dispatched_code = 0;
@@ -50,13 +54,6 @@ void toggle_footer() {
 // Character 200 right after character 142.
 void credit_box() {
     if (credits_armed) show_text_box({stored_text(12), stored_text(13), stored_text(14)});
-}
-
-// The Moon's progression exists for the radix and solar-return charts only;
-// their tables are not built yet, so those two kinds do nothing for now.
-void moon_progression() {
-    if (chart_kind == "Radix" || chart_kind == "Solar Return") return;
-    not_available();
 }
 
 // Y: the ages of a progressed or directed chart go along.
@@ -103,38 +100,38 @@ const Command commands[] = {
     {49, radix_chart_european},    // 1
     {50, radix_chart_western},     // 2
     {51, radix_chart_alto_azimuth},  // 3: alto-azimuth chart
-    {52, nullptr},                 // 4, 5, 6: solar-return chart styles
-    {53, nullptr},
-    {54, nullptr},
-    {55, nullptr},                 // 7, 8, 9: transit chart styles
-    {56, nullptr},
-    {57, nullptr},
+    {52, [] { solar_return_chart(1); }},  // 4, 5, 6: solar-return chart styles
+    {53, [] { solar_return_chart(2); }},
+    {54, [] { solar_return_chart(3); }},
+    {55, [] { transit_chart(1); }},  // 7, 8, 9: transit chart styles
+    {56, [] { transit_chart(2); }},
+    {57, [] { transit_chart(3); }},
     {65, show_aspectarium},        // A
     {66, biorhythm_command},       // B, Ctrl+B: biorhythm
     {2, biorhythm_ask_command},
     {67, compatibility_command},   // C, Ctrl+C: compatibility
     {3, transit_compatibility_command},
-    {68, nullptr},                 // D: primary directions
+    {68, directed_chart},          // D: primary directions
     {69, dominant_elements_command},  // E
     {70, fortune_index_command},   // F
     {71, nullptr},                 // G: save the screen
     {72, show_about_box},          // H
     {73, active_window_data},      // I
     {74, planets_influence_command},  // J
-    {75, nullptr},                 // K, Ctrl+K: moon phases
-    {11, nullptr},
-    {76, nullptr},                 // L, Ctrl+L: eclipses
-    {12, nullptr},
+    {75, moon_phases_command},     // K, Ctrl+K: moon phases
+    {11, moon_phases_ask_command},
+    {76, eclipses_command},        // L, Ctrl+L: eclipses
+    {12, eclipses_ask_command},
     {77, dominant_planets_command},  // M
     {78, new_person_command},      // N: new birth data
     {79, arabian_parts_command},   // O, Ctrl+O: Arabian parts
     {15, radix_arabian_parts_command},
-    {80, nullptr},                 // P: progressed chart
-    {81, nullptr},                 // Q: aspect orbs
-    {82, nullptr},                 // R: solar-return option
+    {80, progressed_chart},        // P: progressed chart
+    {81, set_aspect_orbs},         // Q: aspect orbs
+    {82, solar_return_option},     // R: solar-return option
     {83, save_person},             // S: save into a data bank
     {19, write_settings},          // Ctrl+S: write DEFAULT.DTA
-    {84, nullptr},                 // T: transit option
+    {84, transit_option},          // T: transit option
     {85, solstice_points_command},  // U, Ctrl+U: solstice points
     {21, radix_solstice_points_command},
     {86, planet_energies_command},  // V, Ctrl+V: energies
@@ -142,7 +139,7 @@ const Command commands[] = {
     {87, calendar_command},        // W: perpetual calendar
     {88, swap_data_frames},        // X
     {89, ascendant_movement_command},  // Y
-    {90, moon_progression},        // Z: the Moon's progression
+    {90, moon_progression_command},  // Z: the Moon's progression
     {339, clear_data_frames},      // Del
     {142, toggle_footer},          // hidden: footer text 2, arms the credits
     {200, credit_box},             // hidden: the credit box

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "charts/wheel.h"
 #include "cycles/perpetual_calendar.h"
 #include "engine/exchange.h"
 #include "persons/editors.h"
@@ -89,6 +90,7 @@ void start_up() {
     direction_age = 0;
     last_dispatched_code = 0;
     chart_kind = "Radix";
+    TwoRingFlag = 0;
     clear_slots();
     calendar_hook = show_calendar;
 
