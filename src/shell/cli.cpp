@@ -41,6 +41,11 @@ const CliCommand kCommands[] = {
     {"calendar", run_calendar, "  kelvoran calendar --month YYYY-MM\n"},
     {"phases", run_phases, "  kelvoran phases --year Y [--zone H.MM] [--json|--csv]\n"},
     {"eclipses", run_eclipses, "  kelvoran eclipses --year Y [--zone H.MM] [--json|--csv]\n"},
+    {"render", run_render,
+     "  kelvoran render --date YYYY-MM-DD --time H.MM --zone H.MM --lat D.MM --lon D.MM\n"
+     "           [--name TEXT] [--style european|western|sky]\n"
+     "           --out FILE.png|FILE.bmp|FILE.gif [--scale N]\n"
+     "  kelvoran render --date YYYY-MM-DD --time H.MM --city NAME[,STATE] [--zone H.MM] ...\n"},
 };
 
 std::string usage_text() {

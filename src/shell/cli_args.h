@@ -140,3 +140,4 @@ struct ZonedText {
 ZonedText zoned_text(double julian_day, float universal_hour, float zone);
 int run_phases(int argc, char** argv, std::ostream& out, std::ostream& err);
 int run_eclipses(int argc, char** argv, std::ostream& out, std::ostream& err);
+int run_render(int argc, char** argv, std::ostream& out, std::ostream& err);

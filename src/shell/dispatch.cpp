@@ -25,6 +25,7 @@
 #include "shell/dialogs.h"
 #include "shell/new_person.h"
 #include "shell/program.h"
+#include "shell/save_screen_dialog.h"
 #include "tables/coordinates.h"
 #include "tables/ephemeris.h"
 #include "tables/moon_phases.h"
@@ -114,7 +115,7 @@ const Command commands[] = {
     {68, directed_chart},          // D: primary directions
     {69, dominant_elements_command},  // E
     {70, fortune_index_command},   // F
-    {71, nullptr},                 // G: save the screen
+    {71, save_screen_dialog},      // G: save the screen
     {72, show_about_box},          // H
     {73, active_window_data},      // I
     {74, planets_influence_command},  // J

@@ -110,8 +110,7 @@ void start_up() {
     platform_wait_ms(1000);
     fade_out(saved_palette);
     set_text_grid(80, 60);
-    fill_box(0, 470, 639, 480, kBlue);
-    draw_rom_text(5, 472, stored_text(12), kYellow, 8);
+    draw_status_bar();
     command_code = 49;
     menu_pending = true;
 }
@@ -138,7 +137,7 @@ void command_loop() {
             command_code = kKeyF1;
             menu_pending = false;
         }
-        draw_frame(635, 0, 5, 470);
+        draw_menu_strip();
         if (quit_requested) break;
     }
 }
@@ -149,6 +148,15 @@ void ending() {
 }
 
 }  // namespace
+
+void draw_status_bar() {
+    fill_box(0, 470, 639, 480, kBlue);
+    draw_rom_text(5, 472, stored_text(12), kYellow, 8);
+}
+
+void draw_menu_strip() {
+    draw_frame(635, 0, 5, 470);
+}
 
 void check_data_file(const std::string& name, long size) {
     File file;

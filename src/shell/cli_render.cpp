@@ -1,0 +1,111 @@
+// kelvoran render: the chart screen drawn without a window, written as a picture.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "charts/alto_azimuth.h"
+#include "charts/wheel.h"
+#include "engine/exchange.h"
+#include "engine/houses.h"
+#include "engine/positions.h"
+#include "export/save_screen.h"
+#include "persons/frames.h"
+#include "persons/record.h"
+#include "platform/platform.h"
+#include "screen/screen.h"
+#include "shell/cli_args.h"
+#include "shell/dialogs.h"
+#include "shell/program.h"
+
+namespace {
+
+std::string lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool ends_with(const std::string& text, const std::string& end) {
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The error's text without the ", hit any key" the message box adds.
+std::string reason_of(int code) {
+    std::string text = error_text(code);
+    const std::string suffix = ", hit any key";
+    if (ends_with(text, suffix)) text.erase(text.size() - suffix.size());
+    return text.empty() ? "error " + std::to_string(code) : text;
+}
+
+}  // namespace
+
+int run_render(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> with_value = kChartMomentOptions;
+    for (const char* name : {"--style", "--out", "--scale"}) with_value.push_back(name);
+    const OptionValues o = parse_options(argc, argv, with_value, {});
+
+    const std::string path = required(o, "--out");
+    const std::string extension = lower(path.size() > 4 ? path.substr(path.size() - 4) : "");
+    PictureFormat format = PictureFormat::None;
+    if (extension == ".png") format = PictureFormat::Png;
+    if (extension == ".bmp") format = PictureFormat::Bitmap;
+    if (extension == ".gif") format = PictureFormat::Gif;
+    if (format == PictureFormat::None)
+        throw UsageError{"--out needs a file name ending in .png, .bmp or .gif, not '" + path + "'"};
+
+    int scale = 1;
+    if (o.count("--scale")) {
+        const std::string& text = o.at("--scale");
+        if (!all_digits(text) || text.size() > 2 || std::stoi(text) < 1 || std::stoi(text) > 16)
+            throw UsageError{"--scale needs a whole number 1..16, not '" + text + "'"};
+        scale = std::stoi(text);
+        if (format != PictureFormat::Png && scale != 1)
+            throw UsageError{"--scale enlarges PNG pictures only"};
+    }
+
+    const std::string style = o.count("--style") ? o.at("--style") : "european";
+    if (style != "european" && style != "western" && style != "sky")
+        throw UsageError{"--style needs european, western or sky, not '" + style + "'"};
+
+    const PersonRecord record = chart_record_from_options(o);
+
+    // The screen as the program shows it after the chart command.
+    clear_slots();
+    ActiveRecord = record;
+    chart_kind = "Radix";
+    TwoRingFlag = 0;
+    const float universal = ActiveRecord.Hour + ActiveRecord.TimeZone;
+    compute_positions(ActiveRecord, universal, 10);
+    const bool converged = compute_houses(ActiveRecord, universal);
+    warn_classic_years(err, "render", record.Year, record.Year);
+    if (!converged)
+        err << "kelvoran render: warning: the Placidus houses did not converge (no solution at "
+               "this latitude and moment)\n";
+    set_graphics_mode();
+    set_text_grid(80, 60);
+    draw_status_bar();
+    if (style == "western") {
+        radix_chart_western();
+    } else if (style == "sky") {
+        radix_chart_alto_azimuth();
+    } else {
+        radix_chart_european();
+    }
+    draw_menu_strip();
+
+    int code = 0;
+    if (format == PictureFormat::Png) {
+        code = save_screen_png(path, scale);
+    } else if (format == PictureFormat::Bitmap) {
+        code = save_screen_bmp(path);
+    } else {
+        code = save_screen_gif(path, kScreenWidth, kScreenHeight, 0, 0, kScreenWidth - 1,
+                               kScreenHeight - 1, 16, 2);
+    }
+    if (code != 0) {
+        err << "kelvoran render: cannot write " << path << ": " << reason_of(code) << "\n";
+        return 1;
+    }
+    out.flush();
+    return 0;
+}

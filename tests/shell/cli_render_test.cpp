@@ -1,0 +1,152 @@
+// kelvoran render: the chart screen as the program shows it, in a picture file.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "shell/cli.h"
+#include "support/headless.h"
+#include "support/picture_decoder.h"
+
+namespace {
+
+struct CliRun {
+    int status = 0;
+    std::string out, err;
+};
+
+CliRun render(std::vector<std::string> args) {
+    args.insert(args.begin(), {"kelvoran", "render"});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::ostringstream out, err;
+    CliRun r;
+    r.status = run_command_line(static_cast<int>(args.size()), argv.data(), out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+// The program's first person, "Now" at Greenwich, at the harness's clock.
+const std::vector<std::string> kNow = {"--name", "Now",  "--date", "2000-01-01", "--time", "12.00",
+                                       "--zone", "0.00", "--lat",  "51.29",      "--lon",  "0.00"};
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+TEST(RenderCommand, DrawsTheScreenTheProgramShowsForTheSamePerson) {
+    const ScriptRun program =
+        run_script("Esc\nsnap european\ntext \"2\"\nsnap western\ntext \"3\"\nsnap sky\n");
+    ASSERT_EQ(program.status, 0) << program.messages;
+    TempDir dir;
+    for (const char* style : {"european", "western", "sky"}) {
+        SCOPED_TRACE(style);
+        Plane shown = snap(program, style);
+        const CliRun r = render(with(kNow, {"--style", style, "--out", "now.png"}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        // The place line is the one difference: the program's person comes
+        // with a city, the command line's with coordinates only.
+        for (int y = 32; y < 40; ++y)
+            for (int x = 0; x < 300; ++x) shown.pixels[y][x] = plane.pixels[y][x];
+        EXPECT_TRUE(same_screen(shown, plane));
+    }
+}
+
+TEST(RenderCommand, EveryFormatHoldsTheSameScreenAndScaleEnlargesThePng) {
+    TempDir dir;
+    for (const char* style : {"european", "western", "sky"}) {
+        SCOPED_TRACE(style);
+        std::vector<std::string> paths;
+        for (const char* out : {"c.png", "c.BMP", "c.gif"}) {
+            const CliRun r = render(with(kNow, {"--style", style, "--out", out}));
+            ASSERT_EQ(r.status, 0) << r.err;
+            paths.push_back(dir.path() + "/" + out);
+        }
+        if (std::string(style) == "european") {
+            ASSERT_EQ(render(with(kNow, {"--out", "big.png", "--scale", "2"})).status, 0);
+            paths.push_back(dir.path() + "/big.png");
+        }
+        const Plane screen = plane;
+        std::vector<DecodedPicture> pictures;
+        ASSERT_TRUE(decode_pictures(paths, pictures));
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            const DecodedPicture& p = pictures[i];
+            const int scale = p.width / 640;
+            ASSERT_EQ(p.width, 640 * scale) << paths[i];
+            ASSERT_EQ(p.height, 480 * scale) << paths[i];
+            int differ = 0;
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x)
+                    differ += p.indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
+                                        static_cast<std::size_t>(x)] !=
+                              screen.pixels[y / scale][x / scale];
+            EXPECT_EQ(differ, 0) << paths[i];
+        }
+        if (std::string(style) == "european") {
+            EXPECT_EQ(pictures.back().width, 1280);
+        }
+    }
+}
+
+TEST(RenderCommand, BadArgumentsExitTwoAndWriteNothing) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {kNow, "missing --out"},
+        {with(kNow, {"--out", "chart.jpg"}), "--out needs a file name ending in .png, .bmp or .gif"},
+        {with(kNow, {"--out", ".png"}), "--out needs a file name ending in"},
+        {with(kNow, {"--out", "c.png", "--scale", "0"}), "--scale needs a whole number 1..16"},
+        {with(kNow, {"--out", "c.png", "--scale", "17"}), "--scale needs a whole number 1..16"},
+        {with(kNow, {"--out", "c.png", "--scale", "2x"}), "--scale needs a whole number 1..16"},
+        {with(kNow, {"--out", "c.bmp", "--scale", "2"}), "--scale enlarges PNG pictures only"},
+        {with(kNow, {"--out", "c.png", "--style", "sky-blue"}), "--style needs"},
+        {{"--date", "2000-02-30", "--time", "12.00", "--zone", "0", "--lat", "51.29", "--lon", "0",
+          "--out", "c.png"},
+         "--date"},
+        {with(kNow, {"--out", "c.png", "--colour", "red"}), "unknown option --colour"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = render(c.args);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.rfind("kelvoran render: ", 0), 0u) << r.err;
+    }
+    EXPECT_TRUE(dir.names().empty());
+}
+
+TEST(RenderCommand, AFileThatCannotBeWrittenExitsOneWithItsReason) {
+    TempDir dir;
+    put_file("old.gif", std::string("older"));
+    struct Case {
+        const char* out;
+        FileStep step;
+        int code;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"old.gif", FileStep::Rename, 70, "permission denied"},
+        {"old.gif", FileStep::Write, 61, "disk full"},
+        {"missing/dir.png", FileStep::Write, 0, "file not found"},
+    };
+    for (const Case& c : cases) {
+        file_inject_failure(c.step, 1, c.code);
+        const CliRun r = render(with(kNow, {"--out", c.out}));
+        file_clear_injected_failures();
+        EXPECT_EQ(r.status, 1) << c.out;
+        EXPECT_EQ(r.err, std::string("kelvoran render: cannot write ") + c.out + ": " + c.reason + "\n");
+    }
+    EXPECT_EQ(file_contents("old.gif"), "older");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"old.gif"});
+}
+
+}  // namespace
