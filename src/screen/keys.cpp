@@ -91,3 +91,4 @@ void mouse_set_x_range(int min, int max) {
 void mouse_set_y_range(int min, int max) {
     if (mouse_present) platform_mouse_set_y_range(min, max);
 }
+

@@ -20,7 +20,8 @@ std::int16_t read_key_code();      // non-blocking, 0 when no key
 std::int16_t wait_key();           // waits, converts, then drops typed-ahead keys
 void wait_any_key();               // waits for a key and consumes it
 void flush_keyboard();
-// Waits for a key (used up) or a click, and for the button's release.
+// Shows the pointer, waits for a key (consumed) or a button, then for every
+// button to be let go, and hides the pointer again.
 void wait_key_or_click();
 
 extern bool mouse_present;

@@ -62,7 +62,12 @@ void ascendant_movement_command() {
     int years = 0;
     if (chart_kind == "Progressed") years = progression_age;
     if (chart_kind == "Directions") years = direction_age;
-    ascendant_movement(years);
+    if (!ascendant_movement(years)) not_available();
+}
+
+// J: the periods exist only for the year after a solar return.
+void planets_influence_command() {
+    if (!planets_influence()) not_available();
 }
 
 // S: the chart on screen comes back afterwards with one ring, of whatever
@@ -131,7 +136,7 @@ const Command commands[] = {
     {71, save_screen_dialog},      // G: save the screen
     {72, show_about_box},          // H
     {73, active_window_data},      // I
-    {74, planets_influence},       // J
+    {74, planets_influence_command},  // J
     {75, moon_phases},             // K, Ctrl+K: moon phases
     {11, moon_phases_asked},
     {76, eclipses_command},        // L, Ctrl+L: eclipses
