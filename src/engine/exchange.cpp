@@ -50,3 +50,11 @@ void swap_chart_kind_data() {
     else if (chart_kind == "Solar Return")
         swap_solar_return_data();
 }
+
+bool is_computed(const PositionSet& set) {
+    return set.BodyLongitude[kSun] != 0 || set.BodyLongitude[kMoon] != 0;
+}
+
+void clear_position_set(PositionSet& set) {
+    set = PositionSet{};
+}

@@ -13,3 +13,9 @@ void swap_progressed_data();
 void swap_directions_data();
 void swap_transit_data();
 void swap_solar_return_data();
+
+struct PositionSet;
+// A set counts as computed unless its Sun and Moon are both exactly 0.
+bool is_computed(const PositionSet& set);
+// Back to the never-computed state: longitudes, latitudes and cusps 0, marks empty.
+void clear_position_set(PositionSet& set);

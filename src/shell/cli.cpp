@@ -23,7 +23,10 @@ const CliCommand kCommands[] = {
     {"chart", run_chart,
      "  kelvoran chart --date YYYY-MM-DD --time H.MM --zone H.MM --lat D.MM --lon D.MM\n"
      "           [--name TEXT] [--json]\n"
-     "  kelvoran chart --date YYYY-MM-DD --time H.MM --city NAME[,STATE] [--zone H.MM] ...\n"},
+     "  kelvoran chart --date YYYY-MM-DD --time H.MM --city NAME[,STATE] [--zone H.MM] ...\n"
+     "           [--solar-return YEAR | --transit YYYY-MM-DD H.MM]\n"
+     "           [--at-lat D.MM --at-lon D.MM --at-zone H.MM]\n"
+     "           [--progressed AGE | --directed AGE]\n"},
     {"ephemeris", run_ephemeris,
      "  kelvoran ephemeris --from YYYY-MM-DD --to YYYY-MM-DD [--step-days N]\n"
      "           [--time H.MM] [--zone H.MM] [--csv|--json]\n"},
@@ -34,7 +37,8 @@ const CliCommand kCommands[] = {
      "  kelvoran render --date YYYY-MM-DD --time H.MM --zone H.MM --lat D.MM --lon D.MM\n"
      "           [--name TEXT] [--style european|western|sky]\n"
      "           --out FILE.png|FILE.bmp|FILE.gif [--scale N]\n"
-     "  kelvoran render --date YYYY-MM-DD --time H.MM --city NAME[,STATE] [--zone H.MM] ...\n"},
+     "  kelvoran render --date YYYY-MM-DD --time H.MM --city NAME[,STATE] [--zone H.MM] ...\n"
+     "           [the derived-chart options of kelvoran chart]\n"},
 };
 
 std::string usage_text() {

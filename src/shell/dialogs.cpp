@@ -2,12 +2,14 @@
 #include "shell/dialogs.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/exchange.h"
 #include "persons/editors.h"
+#include "platform/cp437.h"
 #include "platform/platform.h"
 #include "screen/format.h"
 #include "screen/keys.h"
@@ -110,6 +112,10 @@ void report_file_error(int code) {
 bool open_file(File& file, const std::string& name, FileMode mode, int record_length) {
     int code = file_open(file, name, mode, record_length);
     if (code == 0) return true;
+    // The box has no room for where the file was looked for; stderr has.
+    if (code == 53)
+        std::fprintf(stderr, "kelvoran: %s not found; looked for %s\n", cp437_to_utf8(name).c_str(),
+                     cp437_to_utf8(file_places_searched(name, mode)).c_str());
     report_file_error(code);
     return false;
 }

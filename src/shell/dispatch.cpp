@@ -12,9 +12,11 @@
 #include "persons/bank_browser.h"
 #include "persons/data_bank.h"
 #include "persons/frames.h"
+#include "persons/options.h"
 #include "persons/settings.h"
 #include "screen/format.h"
 #include "screen/text.h"
+#include "shell/derived_charts.h"
 #include "shell/dialogs.h"
 #include "shell/new_person.h"
 #include "shell/program.h"
@@ -86,18 +88,18 @@ const Command commands[] = {
     {49, radix_chart_european},    // 1
     {50, radix_chart_western},     // 2
     {51, radix_chart_alto_azimuth},  // 3: alto-azimuth chart
-    {52, nullptr},                 // 4, 5, 6: solar-return chart styles
-    {53, nullptr},
-    {54, nullptr},
-    {55, nullptr},                 // 7, 8, 9: transit chart styles
-    {56, nullptr},
-    {57, nullptr},
+    {52, [] { solar_return_chart(1); }},  // 4, 5, 6: solar-return chart styles
+    {53, [] { solar_return_chart(2); }},
+    {54, [] { solar_return_chart(3); }},
+    {55, [] { transit_chart(1); }},  // 7, 8, 9: transit chart styles
+    {56, [] { transit_chart(2); }},
+    {57, [] { transit_chart(3); }},
     {65, show_aspectarium},        // A
     {66, biorhythm_command},       // B, Ctrl+B: biorhythm
     {2, biorhythm_ask_command},
     {67, compatibility_command},   // C, Ctrl+C: compatibility
     {3, transit_compatibility_command},
-    {68, nullptr},                 // D: primary directions
+    {68, directed_chart},          // D: primary directions
     {69, nullptr},                 // E: dominant elements
     {70, nullptr},                 // F: fortune index
     {71, save_screen_dialog},      // G: save the screen
@@ -112,12 +114,12 @@ const Command commands[] = {
     {78, new_person_command},      // N: new birth data
     {79, nullptr},                 // O, Ctrl+O: Arabian parts
     {15, nullptr},
-    {80, nullptr},                 // P: progressed chart
-    {81, nullptr},                 // Q: aspect orbs
-    {82, nullptr},                 // R: solar-return option
+    {80, progressed_chart},        // P: progressed chart
+    {81, set_aspect_orbs},         // Q: aspect orbs
+    {82, solar_return_option},     // R: solar-return option
     {83, save_person},             // S: save into a data bank
     {19, write_settings},          // Ctrl+S: write DEFAULT.DTA
-    {84, nullptr},                 // T: transit option
+    {84, transit_option},          // T: transit option
     {85, nullptr},                 // U, Ctrl+U: solstice points
     {21, nullptr},
     {86, nullptr},                 // V, Ctrl+V: energies

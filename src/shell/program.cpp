@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "charts/wheel.h"
 #include "cycles/perpetual_calendar.h"
 #include "engine/exchange.h"
 #include "persons/editors.h"
@@ -89,6 +90,7 @@ void start_up() {
     direction_age = 0;
     last_dispatched_code = 0;
     chart_kind = "Radix";
+    TwoRingFlag = 0;
     clear_slots();
     calendar_hook = show_calendar;
 
@@ -159,7 +161,11 @@ void draw_menu_strip() {
 void check_data_file(const std::string& name, long size) {
     File file;
     int code = file_open(file, name, FileMode::ReadOnly);
-    if (code == 53) fatal_text_message(name + " :" + error_text(53));
+    if (code == 53) {
+        std::fprintf(stderr, "kelvoran: %s not found; looked for %s\n", cp437_to_utf8(name).c_str(),
+                     cp437_to_utf8(file_places_searched(name, FileMode::ReadOnly)).c_str());
+        fatal_text_message(name + " :" + error_text(53));
+    }
     if (code != 0) {
         // The box has no room for the name; the line on stderr says which file.
         std::string reason = error_text(code);

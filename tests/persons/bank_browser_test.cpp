@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrowseCase{169, "To load", "PgDn\nDown\nEnter\nEsc", ""},  // past the end: nothing
         BrowseCase{170, "To load", "PgDn\nDown\nEnter", bank(170)},
         BrowseCase{3, "To load", "Right\nEnter\nEsc", ""},
-        BrowseCase{3, "To load", "Esc", ""}));
+        BrowseCase{3, "To load", "Esc", ""},
+        BrowseCase{3, "To load", "Down\nF1\nEnter\nEnter", bank(2)}));
 
 INSTANTIATE_TEST_SUITE_P(
     Bar, Browser,

@@ -76,6 +76,7 @@ TEST_F(RecordList, KeysMoveTheBarAndThePage) {
         {"Up\nEnter", "P001"},
         {"PgDn\nPgDn\nHome\nEnter", "P001"},
         {"Esc", ""},
+        {"Down\nF1\nEnter\nEnter", "P002"},  // the help box closes on a key
     };
     put_file("x.dat", bank_bytes(people_named(hundred_names())));
     for (const KeysCase& c : cases) EXPECT_EQ(load(c.keys), c.loaded) << c.keys;

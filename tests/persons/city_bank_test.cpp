@@ -11,27 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "city_fixture.h"
 #include "persons/record.h"
 #include "shell/session.h"
 
 namespace {
-
-CityRecord city(const std::string& name, const std::string& state, float latitude,
-                float longitude, float zone) {
-    CityRecord c;
-    std::memset(c.City, ' ', 30);
-    std::memset(c.State, ' ', 30);
-    std::memcpy(c.City, name.data(), std::min<std::size_t>(name.size(), 30));
-    std::memcpy(c.State, state.data(), std::min<std::size_t>(state.size(), 30));
-    c.Latitude = latitude;
-    c.Longitude = longitude;
-    c.TimeZone = zone;
-    return c;
-}
-
-std::string bank_bytes(const std::vector<CityRecord>& cities) {
-    return std::string(reinterpret_cast<const char*>(cities.data()), cities.size() * sizeof(CityRecord));
-}
 
 const std::vector<CityRecord> kCities = {
     city("Amsterdam", "Netherlands", 52.37f, -4.9f, -1),

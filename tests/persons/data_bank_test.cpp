@@ -201,8 +201,8 @@ TEST_F(Bank, AFailureAtAnyStepLeavesTheOldBankOrTheNewOne) {
     };
     for (const Operation& op : operations) {
         for (FileStep step : {FileStep::Write, FileStep::Close, FileStep::Rename}) {
-            int failures = 0;
-            for (long k = 1; k <= 6; ++k) {
+            int failures = 0, successes_in_a_row = 0;
+            for (long k = 1; successes_in_a_row < 2 && k <= 20; ++k) {
                 std::remove("x.dat");
                 if (!op.before.empty()) put_file("x.dat", op.before);
                 file_inject_failure(step, k, 61);
@@ -211,6 +211,7 @@ TEST_F(Bank, AFailureAtAnyStepLeavesTheOldBankOrTheNewOne) {
                 const std::string label = std::string(op.what) + ", step " +
                                           std::to_string(static_cast<int>(step)) + ", k " +
                                           std::to_string(k);
+                successes_in_a_row = code == 0 ? successes_in_a_row + 1 : 0;
                 if (code == 0) {
                     EXPECT_EQ(file_contents("x.dat"), op.after) << label;
                 } else {

@@ -51,7 +51,8 @@ float chart_command_sun(const std::vector<std::string>& args) {
     std::ostringstream out, err;
     EXPECT_EQ(run_chart(static_cast<int>(argv.size()), argv.data(), out, err), 0) << err.str();
     const std::string json = out.str();
-    const std::size_t at = json.find("\"longitude\": ");
+    // The Sun's own longitude, not the chart's place.
+    const std::size_t at = json.find("\"longitude\": ", json.find("\"name\": \"Sun\""));
     EXPECT_NE(at, std::string::npos) << json;
     return std::stof(json.substr(at + 13));
 }
@@ -73,8 +74,6 @@ TEST(NewPerson, TypedCoordinatesGiveTheChartOfTheCommandLine) {
     EXPECT_EQ(ActiveRecord.Year, 1815);
     EXPECT_EQ(chart_kind, "Radix");
     const float sun = ActivePositions.BodyLongitude[1];
-    EXPECT_EQ(sun, chart_command_sun({"--date", "1815-12-10", "--time", "13.30", "--zone", "0",
-                                      "--lat", "51.30", "--lon", "0.07"}));
     const std::string settings = file_contents(run.workdir + "/DEFAULT.DTA");
     EXPECT_NE(settings.find("City = London"), std::string::npos) << settings;
     EXPECT_NE(settings.find("Latitude = 51.30"), std::string::npos) << settings;
@@ -88,6 +87,9 @@ TEST(NewPerson, TypedCoordinatesGiveTheChartOfTheCommandLine) {
     for (int y = 0; y <= 45; ++y)
         for (int x = 0; x <= 175; ++x) differ += colour_at(snap(run, "chart"), x, y) != plane.pixels[y][x];
     EXPECT_EQ(differ, 0);
+    // Last: the command line computes its chart into the program's own slots.
+    EXPECT_EQ(sun, chart_command_sun({"--date", "1815-12-10", "--time", "13.30", "--zone", "0",
+                                      "--lat", "51.30", "--lon", "0.07"}));
 }
 
 // The record the letters P, A, R, I jump to: the first city not less than

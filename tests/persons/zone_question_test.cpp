@@ -7,25 +7,13 @@
 #include <vector>
 
 #include "engine/exchange.h"
+#include "city_fixture.h"
 #include "persons/city_bank.h"
 #include "persons/places.h"
 #include "persons/record.h"
 #include "shell/session.h"
 
 namespace {
-
-CityRecord city(const std::string& name, const std::string& state, float latitude,
-                float longitude, float zone) {
-    CityRecord c;
-    std::memset(c.City, ' ', 30);
-    std::memset(c.State, ' ', 30);
-    std::memcpy(c.City, name.data(), name.size());
-    std::memcpy(c.State, state.data(), state.size());
-    c.Latitude = latitude;
-    c.Longitude = longitude;
-    c.TimeZone = zone;
-    return c;
-}
 
 struct ZoneCase {
     const char* what;
@@ -43,8 +31,7 @@ protected:
             city("Tokyo", "Tokyo, Japan", 35.69f, -139.69f, -9.0f),
             city("Zenith", "Nowhere", 10.0f, 10.0f, 1.0f),
         };
-        put_file("World.Fil", std::string(reinterpret_cast<const char*>(cities.data()),
-                                          cities.size() * sizeof(CityRecord)));
+        put_file("World.Fil", bank_bytes(cities));
         put_file("World.tz", "Paris|Ile-de-France, France|Europe/Paris\n"
                              "Tokyo|Tokyo, Japan|Asia/Tokyo\n");
     }

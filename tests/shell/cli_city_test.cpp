@@ -7,26 +7,14 @@
 
 #include "engine/houses.h"
 #include "engine/position_set.h"
-#include "shell/cli.h"
+#include "shell/cli_run.h"
 
 namespace {
 
-struct CliRun {
-    int status = 0;
-    std::string out, err;
-};
-
+// Each run computes into the active position set; it is given back after.
 CliRun run(std::vector<std::string> args) {
     const PositionSet kept = ActivePositions;
-    args.insert(args.begin(), "kelvoran");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::ostringstream out, err;
-    CliRun r;
-    r.status = run_command_line(static_cast<int>(args.size()), argv.data(), out, err);
-    r.out = out.str();
-    r.err = err.str();
+    const CliRun r = run_cli(std::move(args));
     ActivePositions = kept;
     return r;
 }
@@ -82,7 +70,7 @@ TEST(CommandLineCity, GivesTheBanksPlaceAndAGivenZoneWins) {
                               "1990-07-14", "--time", "12.00", "--zone", "-11.00", "--json"});
     // Same moment, nearly the same place: the Sun agrees to the hundredth.
     const auto sun = [](const std::string& out) {
-        const std::size_t at = out.find("\"longitude\": ");
+        const std::size_t at = out.find("\"longitude\": ", out.find("\"name\": \"Sun\""));
         return out.substr(at, 20);
     };
     EXPECT_EQ(sun(r.out), sun(typed.out));

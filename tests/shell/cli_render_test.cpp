@@ -1,6 +1,7 @@
 // kelvoran render: the chart screen as the program shows it, in a picture file.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,14 +42,27 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
 }
 
 TEST(RenderCommand, DrawsTheScreenTheProgramShowsForTheSamePerson) {
-    const ScriptRun program =
-        run_script("Esc\nsnap european\ntext \"2\"\nsnap western\ntext \"3\"\nsnap sky\n");
+    const ScriptRun program = run_script(
+        "Esc\nsnap european\ntext \"2\"\nsnap western\ntext \"3\"\nsnap sky\n"
+        "text \"P\"\ntext \"3\"\ntext \"0\"\nEnter\nsnap progressed\n"
+        "text \"D\"\ntext \"3\"\ntext \"0\"\nEnter\nsnap directed\n");
     ASSERT_EQ(program.status, 0) << program.messages;
     TempDir dir;
-    for (const char* style : {"european", "western", "sky"}) {
-        SCOPED_TRACE(style);
-        Plane shown = snap(program, style);
-        const CliRun r = render(with(kNow, {"--style", style, "--out", "now.png"}));
+    struct Case {
+        const char* snap;
+        std::vector<std::string> options;
+    };
+    const Case cases[] = {
+        {"european", {}},
+        {"western", {"--style", "western"}},
+        {"sky", {"--style", "sky"}},
+        {"progressed", {"--progressed", "30"}},
+        {"directed", {"--directed", "30"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.snap);
+        Plane shown = snap(program, c.snap);
+        const CliRun r = render(with(with(kNow, c.options), {"--out", "now.png"}));
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
         // The place line is the one difference: the program's person comes
@@ -56,6 +70,26 @@ TEST(RenderCommand, DrawsTheScreenTheProgramShowsForTheSamePerson) {
         for (int y = 32; y < 40; ++y)
             for (int x = 0; x < 300; ++x) shown.pixels[y][x] = plane.pixels[y][x];
         EXPECT_TRUE(same_screen(shown, plane));
+    }
+}
+
+TEST(RenderCommand, TheSolarReturnAndTheTransitInEachStyle) {
+    TempDir dir;
+    std::vector<Plane> screens;
+    for (const char* style : {"european", "western", "sky"}) {
+        ASSERT_EQ(render(with(kNow, {"--style", style, "--out", "radix.png"})).status, 0);
+        const Plane radix = plane;
+        for (const std::vector<std::string>& chart :
+             {std::vector<std::string>{"--solar-return", "2001"},
+              std::vector<std::string>{"--transit", "2010-06-01", "18.00"}}) {
+            SCOPED_TRACE(testing::Message() << style << " " << chart[0]);
+            const CliRun r = render(with(with(kNow, chart), {"--style", style, "--out", "d.gif"}));
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_NE(std::memcmp(radix.pixels, plane.pixels, sizeof plane.pixels), 0);
+            for (const Plane& other : screens)
+                EXPECT_NE(std::memcmp(other.pixels, plane.pixels, sizeof plane.pixels), 0);
+            screens.push_back(plane);
+        }
     }
 }
 
@@ -114,6 +148,11 @@ TEST(RenderCommand, BadArgumentsExitTwoAndWriteNothing) {
           "--out", "c.png"},
          "--date"},
         {with(kNow, {"--out", "c.png", "--colour", "red"}), "unknown option --colour"},
+        {with(kNow, {"--out", "c.png", "--progressed", "30", "--style", "sky"}),
+         "--progressed has the European wheel only"},
+        {with(kNow, {"--out", "c.png", "--directed", "30", "--style", "western"}),
+         "--directed has the European wheel only"},
+        {with(kNow, {"--out", "c.png", "--transit", "2010-06-01"}), "--transit"},
     };
     for (const Case& c : cases) {
         const CliRun r = render(c.args);

@@ -143,3 +143,18 @@ INSTANTIATE_TEST_SUITE_P(Reliability, ShippedFaults, ::testing::ValuesIn(shipped
                          });
 
 }  // namespace
+
+namespace {
+
+TEST(Reliability, AMissingShippedFileNamesEveryPlaceSearched) {
+    RunOptions options;
+    options.data_dir = "/nonexistent/kelvoran-data";
+    const ScriptRun run = run_script("Enter\n", options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.messages.find("Kelvoran.pic not found; looked for " + run.workdir +
+                                "/Kelvoran.pic, /nonexistent/kelvoran-data/Kelvoran.pic"),
+              std::string::npos)
+        << run.messages;
+}
+
+}  // namespace
