@@ -26,15 +26,13 @@ std::string lower(std::string text) {
     return text;
 }
 
-bool ends_with(const std::string& text, const std::string& end) {
-    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // The error's text without the ", hit any key" the message box adds.
 std::string reason_of(int code) {
     std::string text = error_text(code);
     const std::string suffix = ", hit any key";
-    if (ends_with(text, suffix)) text.erase(text.size() - suffix.size());
+    if (text.size() >= suffix.size() &&
+        text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0)
+        text.erase(text.size() - suffix.size());
     return text.empty() ? "error " + std::to_string(code) : text;
 }
 

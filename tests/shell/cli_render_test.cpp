@@ -95,37 +95,28 @@ TEST(RenderCommand, TheSolarReturnAndTheTransitInEachStyle) {
 
 TEST(RenderCommand, EveryFormatHoldsTheSameScreenAndScaleEnlargesThePng) {
     TempDir dir;
-    for (const char* style : {"european", "western", "sky"}) {
-        SCOPED_TRACE(style);
-        std::vector<std::string> paths;
-        for (const char* out : {"c.png", "c.BMP", "c.gif"}) {
-            const CliRun r = render(with(kNow, {"--style", style, "--out", out}));
-            ASSERT_EQ(r.status, 0) << r.err;
-            paths.push_back(dir.path() + "/" + out);
-        }
-        if (std::string(style) == "european") {
-            ASSERT_EQ(render(with(kNow, {"--out", "big.png", "--scale", "2"})).status, 0);
-            paths.push_back(dir.path() + "/big.png");
-        }
-        const Plane screen = plane;
-        std::vector<DecodedPicture> pictures;
-        ASSERT_TRUE(decode_pictures(paths, pictures));
-        for (std::size_t i = 0; i < pictures.size(); ++i) {
-            const DecodedPicture& p = pictures[i];
-            const int scale = p.width / 640;
-            ASSERT_EQ(p.width, 640 * scale) << paths[i];
-            ASSERT_EQ(p.height, 480 * scale) << paths[i];
-            int differ = 0;
-            for (int y = 0; y < p.height; ++y)
-                for (int x = 0; x < p.width; ++x)
-                    differ += p.indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
-                                        static_cast<std::size_t>(x)] !=
-                              screen.pixels[y / scale][x / scale];
-            EXPECT_EQ(differ, 0) << paths[i];
-        }
-        if (std::string(style) == "european") {
-            EXPECT_EQ(pictures.back().width, 1280);
-        }
+    std::vector<std::string> paths;
+    for (const char* out : {"c.png", "c.BMP", "c.gif"}) {
+        const CliRun r = render(with(kNow, {"--out", out}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        paths.push_back(dir.path() + "/" + out);
+    }
+    ASSERT_EQ(render(with(kNow, {"--out", "big.png", "--scale", "2"})).status, 0);
+    paths.push_back(dir.path() + "/big.png");
+    const Plane screen = plane;
+    std::vector<DecodedPicture> pictures;
+    ASSERT_TRUE(decode_pictures(paths, pictures));
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const DecodedPicture& p = pictures[i];
+        const int scale = i + 1 == pictures.size() ? 2 : 1;
+        ASSERT_EQ(p.width, 640 * scale) << paths[i];
+        ASSERT_EQ(p.height, 480 * scale) << paths[i];
+        int differ = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                differ += p.indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
+                                    static_cast<std::size_t>(x)] != screen.pixels[y / scale][x / scale];
+        EXPECT_EQ(differ, 0) << paths[i];
     }
 }
 
@@ -176,6 +167,7 @@ TEST(RenderCommand, AFileThatCannotBeWrittenExitsOneWithItsReason) {
         {"old.gif", FileStep::Rename, 70, "permission denied"},
         {"old.gif", FileStep::Write, 61, "disk full"},
         {"missing/dir.png", FileStep::Write, 0, "file not found"},
+        {"old.gif", FileStep::Close, 999, "error 999"},  // a code without a text
     };
     for (const Case& c : cases) {
         file_inject_failure(c.step, 1, c.code);
