@@ -30,9 +30,14 @@ const CliCommand kCommands[] = {
     {"ephemeris", run_ephemeris,
      "  kelvoran ephemeris --from YYYY-MM-DD --to YYYY-MM-DD [--step-days N]\n"
      "           [--time H.MM] [--zone H.MM] [--csv|--json]\n"},
+    {"analyses", run_analyses,
+     "  kelvoran analyses --date YYYY-MM-DD --time H.MM (--zone H.MM --lat D.MM --lon D.MM |\n"
+     "           --city NAME[,STATE]) [--name TEXT] [--json]\n"},
     {"biorhythm", run_biorhythm,
      "  kelvoran biorhythm --birth YYYY-MM-DD --month YYYY-MM [--csv|--json]\n"},
     {"calendar", run_calendar, "  kelvoran calendar --month YYYY-MM\n"},
+    {"phases", run_phases, "  kelvoran phases --year Y [--zone H.MM] [--json|--csv]\n"},
+    {"eclipses", run_eclipses, "  kelvoran eclipses --year Y [--zone H.MM] [--json|--csv]\n"},
     {"render", run_render,
      "  kelvoran render --date YYYY-MM-DD --time H.MM --zone H.MM --lat D.MM --lon D.MM\n"
      "           [--name TEXT] [--style european|western|sky]\n"

@@ -21,6 +21,7 @@
 #include "platform/timezones.h"
 #include "platform/cp437.h"
 #include "screen/format.h"
+#include "tables/moon_phases.h"
 
 OptionValues parse_options(int argc, char** argv, const std::vector<std::string>& with_value,
                            const std::vector<std::string>& flags,
@@ -510,4 +511,39 @@ CivilDate parse_month(const std::string& option, const std::string& text) {
     if (d.year < 1 || d.month < 1 || d.month > 12)
         throw UsageError{option + ": " + text + " is not a month of the calendar"};
     return d;
+}
+
+YearListOptions year_list_options(int argc, char** argv) {
+    const OptionValues o = parse_options(argc, argv, {"--year", "--zone"}, {"--csv", "--json"});
+    YearListOptions options;
+    const std::string& text = required(o, "--year");
+    std::string digits = text;
+    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits = digits.substr(1);
+    if (!all_digits(digits)) throw UsageError{"--year: '" + text + "' is not a whole number"};
+    const bool negative = text[0] == '-';
+    if (negative || digits.size() > 4 || std::stoi(digits) < 1)
+        throw UsageError{"--year: " + text + " is out of range (1 to 9999)"};
+    options.year = std::stoi(digits);
+    if (const auto it = o.find("--zone"); it != o.end())
+        options.zone = parse_in_range("--zone", it->second, "", -14, 14, true, "-14.00 to 14.00");
+    if (o.count("--csv") && o.count("--json")) throw UsageError{"--csv and --json exclude each other"};
+    options.format = o.count("--csv")    ? ListFormat::kCsv
+                     : o.count("--json") ? ListFormat::kJson
+                                         : ListFormat::kText;
+    return options;
+}
+
+ZonedText zoned_text(double day, float universal_hour, float zone) {
+    LocalMoment m = local_moment(day, universal_hour, zone);
+    // The minutes as the screens round them; 24:00 is the next day's 00:00.
+    const std::string shown = trimmed(hours_text(m.hour));
+    const std::size_t colon = shown.find(':');
+    int hours = std::stoi(shown.substr(0, colon));
+    const int minutes = std::stoi(shown.substr(colon + 1, 2));
+    if (hours >= 24) {
+        hours -= 24;
+        calendar_date(julian_day(m.month, m.day, m.year) + 1, m.month, m.day, m.year);
+    }
+    auto two = [](int v) { return std::string(v < 10 ? "0" : "") + std::to_string(v); };
+    return {date_iso(m.month, m.day, m.year), two(hours) + ":" + two(minutes)};
 }

@@ -116,9 +116,28 @@ std::string hours_text(float hours);
 // The commands; each returns its exit status and throws UsageError.
 int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err);
 int run_ephemeris(int argc, char** argv, std::ostream& out, std::ostream& err);
+int run_analyses(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 // YYYY-MM, month 01..12 of a year from 0001: month and year (day 0).
 CivilDate parse_month(const std::string& option, const std::string& text);
 int run_biorhythm(int argc, char** argv, std::ostream& out, std::ostream& err);
 int run_calendar(int argc, char** argv, std::ostream& out, std::ostream& err);
+
+// --year Y (1 to 9999), --zone H.MM (default 0) and --json | --csv of the
+// phases and eclipses commands.
+enum class ListFormat { kText, kCsv, kJson };
+struct YearListOptions {
+    int year = 0;
+    float zone = 0;
+    ListFormat format = ListFormat::kText;
+};
+YearListOptions year_list_options(int argc, char** argv);
+// Date "YYYY-MM-DD" and time "HH:MM" of a moment (Julian day of 0h UT and
+// the universal hour) in a zone, to the minute the screens show.
+struct ZonedText {
+    std::string date, time;
+};
+ZonedText zoned_text(double julian_day, float universal_hour, float zone);
+int run_phases(int argc, char** argv, std::ostream& out, std::ostream& err);
+int run_eclipses(int argc, char** argv, std::ostream& out, std::ostream& err);
 int run_render(int argc, char** argv, std::ostream& out, std::ostream& err);

@@ -1,6 +1,11 @@
 // The dispatch table: one command per key code.
 #include <string>
 
+#include "analyses/arabian_parts.h"
+#include "analyses/dominants.h"
+#include "analyses/energies.h"
+#include "analyses/fortune.h"
+#include "analyses/solstice.h"
 #include "charts/alto_azimuth.h"
 #include "charts/orbs.h"
 #include "charts/wheel.h"
@@ -23,6 +28,8 @@
 #include "shell/save_screen_dialog.h"
 #include "tables/coordinates.h"
 #include "tables/ephemeris.h"
+#include "tables/moon_phases.h"
+#include "tables/moon_progression.h"
 #include "tables/header.h"
 
 int last_dispatched_code = 0;
@@ -50,11 +57,12 @@ void credit_box() {
     if (credits_armed) show_text_box({stored_text(12), stored_text(13), stored_text(14)});
 }
 
-// The Moon's progression exists for the radix and solar-return charts only;
-// their tables are not built yet, so those two kinds do nothing for now.
-void moon_progression() {
-    if (chart_kind == "Radix" || chart_kind == "Solar Return") return;
-    not_available();
+// Y: the ages of a progressed or directed chart go along.
+void ascendant_movement_command() {
+    int years = 0;
+    if (chart_kind == "Progressed") years = progression_age;
+    if (chart_kind == "Directions") years = direction_age;
+    ascendant_movement(years);
 }
 
 // S: the chart on screen comes back afterwards with one ring, of whatever
@@ -100,34 +108,34 @@ const Command commands[] = {
     {67, compatibility_command},   // C, Ctrl+C: compatibility
     {3, transit_compatibility_command},
     {68, directed_chart},          // D: primary directions
-    {69, nullptr},                 // E: dominant elements
-    {70, nullptr},                 // F: fortune index
+    {69, dominant_elements_command},  // E
+    {70, fortune_index_command},   // F
     {71, save_screen_dialog},      // G: save the screen
     {72, show_about_box},          // H
     {73, active_window_data},      // I
-    {74, nullptr},                 // J: planets' influence
-    {75, nullptr},                 // K, Ctrl+K: moon phases
-    {11, nullptr},
-    {76, nullptr},                 // L, Ctrl+L: eclipses
-    {12, nullptr},
-    {77, nullptr},                 // M: dominant planets
+    {74, planets_influence},       // J
+    {75, moon_phases_command},     // K, Ctrl+K: moon phases
+    {11, moon_phases_ask_command},
+    {76, eclipses_command},        // L, Ctrl+L: eclipses
+    {12, eclipses_ask_command},
+    {77, dominant_planets_command},  // M
     {78, new_person_command},      // N: new birth data
-    {79, nullptr},                 // O, Ctrl+O: Arabian parts
-    {15, nullptr},
+    {79, arabian_parts_command},   // O, Ctrl+O: Arabian parts
+    {15, radix_arabian_parts_command},
     {80, progressed_chart},        // P: progressed chart
     {81, set_aspect_orbs},         // Q: aspect orbs
     {82, solar_return_option},     // R: solar-return option
     {83, save_person},             // S: save into a data bank
     {19, write_settings},          // Ctrl+S: write DEFAULT.DTA
     {84, transit_option},          // T: transit option
-    {85, nullptr},                 // U, Ctrl+U: solstice points
-    {21, nullptr},
-    {86, nullptr},                 // V, Ctrl+V: energies
-    {22, nullptr},
+    {85, solstice_points_command},  // U, Ctrl+U: solstice points
+    {21, radix_solstice_points_command},
+    {86, planet_energies_command},  // V, Ctrl+V: energies
+    {22, classical_energies_command},
     {87, calendar_command},        // W: perpetual calendar
     {88, swap_data_frames},        // X
-    {89, nullptr},                 // Y: the Ascendant's movement
-    {90, moon_progression},        // Z: the Moon's progression
+    {89, ascendant_movement_command},  // Y
+    {90, moon_progression_command},  // Z: the Moon's progression
     {339, clear_data_frames},      // Del
     {142, toggle_footer},          // hidden: footer text 2, arms the credits
     {200, credit_box},             // hidden: the credit box
