@@ -45,7 +45,8 @@ const CliCommand kCommands[] = {
      "  kelvoran render --date YYYY-MM-DD --time H.MM --zone H.MM --lat D.MM --lon D.MM\n"
      "           [--name TEXT] [--style european|western|sky]\n"
      "           --out FILE.png|FILE.bmp|FILE.gif [--scale N]\n"
-     "  kelvoran render --date YYYY-MM-DD --time H.MM --city NAME[,STATE] [--zone H.MM] ...\n"},
+     "  kelvoran render --date YYYY-MM-DD --time H.MM --city NAME[,STATE] [--zone H.MM] ...\n"
+     "           [the derived-chart options of kelvoran chart]\n"},
 };
 
 std::string usage_text() {
