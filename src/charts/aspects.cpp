@@ -8,9 +8,9 @@
 #include "engine/exchange.h"
 #include "engine/position_set.h"
 #include "persons/options.h"
+#include "screen/dialogs.h"
 #include "screen/format.h"
 #include "screen/screen.h"
-#include "screen/dialogs.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
 #include "engine/exchange.h"
 
-#include "screen/dialogs.h"
-
 #include <utility>
 
 #include "engine/calendar.h"
 #include "engine/position_set.h"
 #include "persons/record.h"
+#include "screen/dialogs.h"
 
 std::string chart_kind = "Radix";
 

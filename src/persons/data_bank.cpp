@@ -1,7 +1,6 @@
 // Data banks of persons: the stored record, the sorted insertion, the record
 // list with its letter search, and the deletion.
 #include "persons/data_bank.h"
-#include "engine/calendar.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,16 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/calendar.h"
 #include "engine/exchange.h"
 #include "engine/position_set.h"
 #include "persons/bank_browser.h"
 #include "persons/entry.h"
 #include "persons/frames.h"
+#include "screen/dialogs.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "screen/dialogs.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "screen/editors.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
+#include "screen/buttons.h"
+#include "screen/editors.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "screen/buttons.h"
 
 namespace {
 
@@ -117,17 +117,6 @@ bool open_file(File& file, const std::string& name, FileMode mode, int record_le
                      cp437_to_utf8(file_places_searched(name, mode)).c_str());
     report_file_error(code);
     return false;
-}
-
-void wait_key_or_click() {
-    mouse_show();
-    for (;;) {
-        if (!read_key_text().empty()) break;
-        mouse_read();
-        if (mouse_buttons != 0) break;
-    }
-    while (mouse_present && mouse_buttons != 0) mouse_read();
-    mouse_hide();
 }
 
 std::string show_message(const std::string& text, int mode, int field_length) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "screen/keys.h"  // wait_key_or_click
 
 // The error's fixed text followed by ", hit any key".
 std::string error_text(int code);
@@ -24,5 +25,4 @@ bool ask_stop();
 // says it for the chart on screen).
 void not_available_for(const std::string& kind);
 void show_help(int topic);
-void wait_key_or_click();
 void show_about_box();

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "screen/dialogs.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "screen/dialogs.h"
 
 void (*calendar_hook)(int column, int row) = nullptr;
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "export/save_screen.h"
-#include "screen/editors.h"
 #include "platform/platform.h"
-#include "screen/screen.h"
 #include "screen/dialogs.h"
+#include "screen/editors.h"
+#include "screen/screen.h"
 
 void save_screen_dialog() {
     // The form sits where it is put back afterwards, so the picture shows

@@ -8,10 +8,10 @@
 #include "engine/position_set.h"
 #include "engine/zodiac.h"
 #include "persons/frames.h"
+#include "screen/dialogs.h"
 #include "screen/format.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "screen/dialogs.h"
 #include "tables/header.h"
 
 namespace {

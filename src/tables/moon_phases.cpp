@@ -11,11 +11,11 @@
 #include "engine/calendar.h"
 #include "engine/exchange.h"
 #include "persons/record.h"
+#include "screen/dialogs.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "screen/dialogs.h"
 #include "tables/ephemeris.h"
 
 namespace {
@@ -302,18 +302,6 @@ std::int16_t chart_year() {
     swap_chart_kind_data();
     return year;
 }
-
-namespace {
-
-// The transit chart of a picked phase is drawn by the transit charts.
-void show_picked_phase(const PhaseChoice& choice) {
-    (void)choice;
-}
-
-}  // namespace
-
-void moon_phases_command() { show_picked_phase(moon_phase_screen(chart_year())); }
-void moon_phases_ask_command() { show_picked_phase(moon_phase_screen(0)); }
 
 // ---- Eclipses ------------------------------------------------------------------
 

@@ -11,8 +11,8 @@
 #include "cycles/biorhythm.h"
 #include "cycles/cycles_session.h"
 #include "engine/calendar.h"
-#include "screen/format.h"
 #include "screen/dialogs.h"
+#include "screen/format.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "cycles/compatibility.h"
-#include "engine/calendar.h"
 #include "cycles/cycles_session.h"
 #include "persons/record.h"
-#include "screen/format.h"
 #include "screen/dialogs.h"
+#include "screen/format.h"
+#include "engine/calendar.h"
 
 namespace {
 

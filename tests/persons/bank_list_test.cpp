@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "engine/exchange.h"
-#include "engine/calendar.h"
 #include "engine/position_set.h"
 #include "persons/bank_fixture.h"
 #include "persons/data_bank.h"
 #include "persons/frames.h"
 #include "screen/format.h"
 #include "shell/session.h"
+#include "engine/calendar.h"
 
 namespace {
 

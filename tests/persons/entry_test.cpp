@@ -10,8 +10,8 @@
 
 #include "persons/places.h"
 #include "persons/record.h"
-#include "screen/format.h"
 #include "screen/dialogs.h"
+#include "screen/format.h"
 #include "shell/session.h"
 
 namespace {
