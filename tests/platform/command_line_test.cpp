@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
+#include "support/case_names.h"
 #include "support/headless.h"
 
 namespace fs = std::filesystem;
@@ -48,6 +50,13 @@ struct Refusal {
     const char* message;  // the whole of stderr
 };
 
+void PrintTo(const Refusal& c, std::ostream* os) {
+    std::string_view m = c.message;
+    m.remove_prefix(10);
+    m.remove_suffix(1);
+    *os << m;
+}
+
 class Refused : public CommandLine, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(Refused, WithOneLineAndItsStatus) {
@@ -74,7 +83,7 @@ const Refusal refusals[] = {
      "kelvoran: cannot enter --workdir nowhere: No such file or directory\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(CommandLine, Refused, ::testing::ValuesIn(refusals));
+INSTANTIATE_TEST_SUITE_P(CommandLine, Refused, ::testing::ValuesIn(refusals), CaseName{});
 
 TEST_F(CommandLine, ScriptedRunWritesItsSnapshotAndExits0) {
     fs::create_directory("work");
