@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "support/case_names.h"
 #include "support/headless.h"
@@ -50,9 +51,10 @@ struct Refusal {
     const char* message;  // the whole of stderr
 };
 
+// The refusal without the program's name before it and the line end after it.
 void PrintTo(const Refusal& c, std::ostream* os) {
     std::string_view m = c.message;
-    m.remove_prefix(10);
+    m.remove_prefix(std::string_view("kelvoran: ").size());
     m.remove_suffix(1);
     *os << m;
 }
