@@ -9,9 +9,9 @@
 #include "engine/zodiac.h"
 #include "persons/record.h"
 #include "screen/format.h"
+#include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
 
 const ArabianPart kArabianParts[kArabianPartCount] = {
     {"Fortune", kSun, kMoon},       {"Commerce", kSun, kMercury},   {"Love", kSun, kVenus},

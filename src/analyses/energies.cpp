@@ -12,9 +12,9 @@
 #include "persons/frames.h"
 #include "persons/record.h"
 #include "screen/format.h"
+#include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
 #include "tables/ephemeris.h"
 
 namespace {
@@ -112,11 +112,8 @@ void planet_energies(int x, int y, bool traditional) {
     swap_chart_kind_data();
 }
 
-void planets_influence() {
-    if (chart_kind != "Solar Return") {
-        not_available();
-        return;
-    }
+bool planets_influence() {
+    if (chart_kind != "Solar Return") return false;
     swap_chart_kind_data();
     const int x = 1, y = LowerDataFrame.y1;
     const int ruler = ruler_of_sign(sign_of(ActivePositions.Cusp[1]), true);
@@ -136,6 +133,7 @@ void planets_influence() {
                        kCyan, kBlack);
     }
     swap_chart_kind_data();
+    return true;
 }
 
 void planet_energies_command() { planet_energies(1, LowerDataFrame.y1, false); }

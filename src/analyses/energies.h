@@ -24,6 +24,7 @@ std::array<InfluencePeriod, 7> influence_periods(int ruler, double start);
 std::string influence_date_text(double julian_day);
 
 void planet_energies(int x, int y, bool traditional);
-void planets_influence();
+// False, and nothing drawn, unless a solar return is the chart kind.
+bool planets_influence();
 void planet_energies_command();
 void classical_energies_command();

@@ -13,9 +13,9 @@
 #include "persons/frames.h"
 #include "persons/record.h"
 #include "screen/format.h"
+#include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
 
 namespace {
 
@@ -152,12 +152,9 @@ std::string ascendant_row_text(bool natal, int birth_year, std::int16_t month, s
     return trim_blanks(line);
 }
 
-void ascendant_movement(int years) {
+bool ascendant_movement(int years) {
     const AscendantMovement list = ascendant_movement_list(years);
-    if (!list.available) {
-        not_available();
-        return;
-    }
+    if (!list.available) return false;
     const bool natal = chart_kind == "Radix";
     swap_chart_kind_data();
     const PersonRecord R = ActiveRecord;
@@ -196,4 +193,5 @@ void ascendant_movement(int years) {
     ActiveRecord = R;
     swap_chart_kind_data();
     put_image(1, 50, under, PutMode::Copy);
+    return true;
 }

@@ -31,4 +31,5 @@ AscendantMovement ascendant_movement_list(int years);
 std::string ascendant_row_text(bool natal, int birth_year, std::int16_t month, std::int16_t day,
                                std::int16_t year);
 
-void ascendant_movement(int years);
+// False, and nothing drawn, for a transit (or any kind it does not know).
+bool ascendant_movement(int years);

@@ -13,9 +13,7 @@
 #include "analyses/solstice.h"
 #include "engine/calendar.h"
 #include "engine/exchange.h"
-#include "engine/houses.h"
 #include "engine/position_set.h"
-#include "engine/positions.h"
 #include "engine/zodiac.h"
 #include "persons/frames.h"
 #include "persons/record.h"
@@ -201,16 +199,9 @@ void write_text(std::ostream& out, const Analyses& a, const std::string& name) {
 }  // namespace
 
 int run_analyses(int argc, char** argv, std::ostream& out, std::ostream& err) {
-    const OptionValues o = parse_options(argc, argv, kChartMomentOptions, {"--json"});
-    const PersonRecord record = chart_record_from_options(o);
-    const float universal = record.Hour + record.TimeZone;
-    ActiveRecord = record;
-    compute_positions(record, universal, 10);
-    compute_houses(record, universal);
-    chart_kind = "Radix";
-
+    const OptionValues o = chart_from_arguments(argc, argv, {}, {"--json"});
     const Analyses a = collect();
-    const std::string name = cp437_to_utf8(field_text(record.Name));
+    const std::string name = cp437_to_utf8(field_text(ActiveRecord.Name));
     if (o.count("--json"))
         write_json(out, a, name);
     else

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "charts/alto_azimuth.h"
+#include "charts/derived.h"
 #include "charts/wheel.h"
 #include "engine/exchange.h"
 #include "engine/houses.h"
-#include "engine/positions.h"
 #include "export/save_screen.h"
 #include "persons/frames.h"
+#include "persons/options.h"
 #include "persons/record.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
@@ -25,24 +26,26 @@ std::string lower(std::string text) {
     return text;
 }
 
-bool ends_with(const std::string& text, const std::string& end) {
-    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // The error's text without the ", hit any key" the message box adds.
 std::string reason_of(int code) {
     std::string text = error_text(code);
     const std::string suffix = ", hit any key";
-    if (ends_with(text, suffix)) text.erase(text.size() - suffix.size());
+    if (text.size() >= suffix.size() &&
+        text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0)
+        text.erase(text.size() - suffix.size());
     return text.empty() ? "error " + std::to_string(code) : text;
 }
 
 }  // namespace
 
 int run_render(int argc, char** argv, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> with_value = kChartMomentOptions;
-    for (const char* name : {"--style", "--out", "--scale"}) with_value.push_back(name);
-    const OptionValues o = parse_options(argc, argv, with_value, {});
+    // A fresh start: no derived chart from before, the default orbs.
+    clear_slots();
+    TwoRingFlag = 0;
+    RadixAspectsOrbit = 10;
+    DirectionAspectsOrbit = 2;
+    ProgressAspectsOrbit = 2;
+    const OptionValues o = chart_from_arguments(argc, argv, {"--style", "--out", "--scale"}, {});
 
     const std::string path = required(o, "--out");
     const std::string extension = lower(path.size() > 4 ? path.substr(path.size() - 4) : "");
@@ -64,29 +67,40 @@ int run_render(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
 
     const std::string style = o.count("--style") ? o.at("--style") : "european";
-    if (style != "european" && style != "western" && style != "sky")
+    const int style_number = style == "european" ? 1 : style == "western" ? 2 : style == "sky" ? 3 : 0;
+    if (style_number == 0)
         throw UsageError{"--style needs european, western or sky, not '" + style + "'"};
+    const bool aged = chart_kind == "Progressed" || chart_kind == "Directions";
+    if (aged && style_number != 1)
+        throw UsageError{std::string(chart_kind == "Progressed" ? "--progressed" : "--directed") +
+                         " has the European wheel only"};
 
-    const PersonRecord record = chart_record_from_options(o);
-
-    // The screen as the program shows it after the chart command.
-    clear_slots();
-    ActiveRecord = record;
-    chart_kind = "Radix";
-    TwoRingFlag = 0;
-    const float universal = ActiveRecord.Hour + ActiveRecord.TimeZone;
-    compute_positions(ActiveRecord, universal, 10);
-    const bool converged = compute_houses(ActiveRecord, universal);
-    warn_classic_years(err, "render", record.Year, record.Year);
-    if (!converged)
+    // The chart named is read between the two exchanges, as the screens read it.
+    swap_chart_kind_data();
+    const int year = ActiveRecord.Year;
+    swap_chart_kind_data();
+    warn_classic_years(err, "render", year, year);
+    warn_incomplete_precise(err, "render");
+    if (!HousesConverged)
         err << "kelvoran render: warning: the Placidus houses did not converge (no solution at "
                "this latitude and moment)\n";
+
+    // The screen as the program shows it after the chart's command.
+    const std::string kind = chart_kind;
     set_graphics_mode();
     set_text_grid(80, 60);
     draw_status_bar();
-    if (style == "western") {
+    if (kind == "Solar Return") {
+        draw_solar_return_chart(style_number);
+    } else if (kind == "Transit") {
+        draw_transit_chart(style_number);
+    } else if (kind == "Progressed") {
+        draw_progressed_chart(std::stoi(o.at("--progressed")));
+    } else if (kind == "Directions") {
+        draw_directed_chart(std::stoi(o.at("--directed")));
+    } else if (style_number == 2) {
         radix_chart_western();
-    } else if (style == "sky") {
+    } else if (style_number == 3) {
         radix_chart_alto_azimuth();
     } else {
         radix_chart_european();

@@ -120,17 +120,6 @@ bool open_file(File& file, const std::string& name, FileMode mode, int record_le
     return false;
 }
 
-void wait_key_or_click() {
-    mouse_show();
-    for (;;) {
-        if (!read_key_text().empty()) break;
-        mouse_read();
-        if (mouse_buttons != 0) break;
-    }
-    while (mouse_present && mouse_buttons != 0) mouse_read();
-    mouse_hide();
-}
-
 std::string show_message(const std::string& text, int mode, int field_length) {
     int length = static_cast<int>(text.size());
     int n = length + field_length + 4;

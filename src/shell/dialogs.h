@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "screen/keys.h"  // wait_key_or_click
 
 // The error's fixed text followed by ", hit any key".
 std::string error_text(int code);
@@ -22,5 +23,4 @@ void show_text_box(const std::vector<std::string>& lines);
 bool ask_stop();
 void not_available();
 void show_help(int topic);
-void wait_key_or_click();
 void show_about_box();

@@ -28,9 +28,9 @@
 #include "shell/save_screen_dialog.h"
 #include "tables/coordinates.h"
 #include "tables/ephemeris.h"
+#include "tables/header.h"
 #include "tables/moon_phases.h"
 #include "tables/moon_progression.h"
-#include "tables/header.h"
 
 int last_dispatched_code = 0;
 
@@ -62,7 +62,12 @@ void ascendant_movement_command() {
     int years = 0;
     if (chart_kind == "Progressed") years = progression_age;
     if (chart_kind == "Directions") years = direction_age;
-    ascendant_movement(years);
+    if (!ascendant_movement(years)) not_available();
+}
+
+// J: the periods exist only for the year after a solar return.
+void planets_influence_command() {
+    if (!planets_influence()) not_available();
 }
 
 // S: the chart on screen comes back afterwards with one ring, of whatever
@@ -72,6 +77,24 @@ void save_person() {
     TwoRingFlag = 0;
     draw_chart_wheel(ActivePositions.BodyLongitude, nullptr, ActivePositions.Cusp);
 }
+
+// Z: the Moon's progression exists for the radix and solar-return charts.
+void moon_progression() {
+    if (chart_kind == "Radix")
+        moon_progression_radix();
+    else if (chart_kind == "Solar Return")
+        moon_progression_solar_return();
+    else
+        not_available();
+}
+
+// K and Ctrl+K: a phase picked in the list gets the transit chart of its moment.
+void moon_phases_of(int year) {
+    const PhaseChoice choice = moon_phase_screen(year);
+    if (choice.selected) moon_phase_transit_chart(choice.julian_day, choice.universal_hour);
+}
+void moon_phases() { moon_phases_of(chart_year()); }
+void moon_phases_asked() { moon_phases_of(0); }
 
 struct Command {
     int code;
@@ -113,9 +136,9 @@ const Command commands[] = {
     {71, save_screen_dialog},      // G: save the screen
     {72, show_about_box},          // H
     {73, active_window_data},      // I
-    {74, planets_influence},       // J
-    {75, moon_phases_command},     // K, Ctrl+K: moon phases
-    {11, moon_phases_ask_command},
+    {74, planets_influence_command},  // J
+    {75, moon_phases},             // K, Ctrl+K: moon phases
+    {11, moon_phases_asked},
     {76, eclipses_command},        // L, Ctrl+L: eclipses
     {12, eclipses_ask_command},
     {77, dominant_planets_command},  // M
@@ -135,7 +158,7 @@ const Command commands[] = {
     {87, calendar_command},        // W: perpetual calendar
     {88, swap_data_frames},        // X
     {89, ascendant_movement_command},  // Y
-    {90, moon_progression_command},  // Z: the Moon's progression
+    {90, moon_progression},        // Z: the Moon's progression
     {339, clear_data_frames},      // Del
     {142, toggle_footer},          // hidden: footer text 2, arms the credits
     {200, credit_box},             // hidden: the credit box

@@ -303,18 +303,6 @@ std::int16_t chart_year() {
     return year;
 }
 
-namespace {
-
-// The transit chart of a picked phase is drawn by the transit charts.
-void show_picked_phase(const PhaseChoice& choice) {
-    (void)choice;
-}
-
-}  // namespace
-
-void moon_phases_command() { show_picked_phase(moon_phase_screen(chart_year())); }
-void moon_phases_ask_command() { show_picked_phase(moon_phase_screen(0)); }
-
 // ---- Eclipses ------------------------------------------------------------------
 
 bool eclipse_test(float M, float Mp, float F) {

@@ -58,9 +58,8 @@ struct PhaseChoice {
 };
 // The scrolling list at the right of the screen (saved and restored):
 // Home, End, Up, Down, PgUp, PgDn move; Enter picks, Esc leaves.
+// K passes the year of the chart on screen, Ctrl+K 0 (asks).
 PhaseChoice moon_phase_screen(int year);
-void moon_phases_command();      // K: the year of the chart on screen
-void moon_phases_ask_command();  // Ctrl+K: asks for the year
 
 // One syzygy of the eclipse walk that passes the shadow test.
 struct EclipseEntry {

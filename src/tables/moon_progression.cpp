@@ -8,6 +8,7 @@
 
 #include "engine/angles.h"
 #include "engine/calendar.h"
+#include "engine/derived.h"
 #include "engine/exchange.h"
 #include "engine/position_set.h"
 #include "engine/positions.h"
@@ -15,9 +16,9 @@
 #include "engine/zodiac.h"
 #include "persons/record.h"
 #include "screen/format.h"
+#include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
 
 namespace {
 
@@ -52,28 +53,6 @@ void close_window(const Image& saved) {
     put_image(1, 50, saved, PutMode::Copy);
 }
 
-// The moment of the Sun's return to `target` searched from the record's
-// date, in local clock time: three linear steps over the day at Greenwich.
-void find_return_moment(PersonRecord& record, float target) {
-    const float longitude = record.Longitude, zone = record.TimeZone;
-    record.Longitude = 0;
-    record.TimeZone = 0;
-    for (int round = 0; round < 3; ++round) {
-        compute_positions(record, 0, 1);
-        const float start = ActivePositions.BodyLongitude[1];
-        PersonRecord next = record;
-        ++next.Day;
-        compute_positions(next, 0, 1);
-        const float next_day = ActivePositions.BodyLongitude[1];
-        record.Hour = crossing_hours(target, start, next_day);
-        normalise_date_hour(record.Month, record.Day, record.Year, record.Hour);
-    }
-    record.Longitude = longitude;
-    record.TimeZone = zone;
-    record.Hour -= zone;
-    normalise_date_hour(record.Month, record.Day, record.Year, record.Hour);
-}
-
 // The Moon's longitude at the next solar return of the active chart; the
 // active pair and the sidereal time are as before afterwards.
 float next_year_moon() {
@@ -82,7 +61,7 @@ float next_year_moon() {
     const float sidereal = SiderealTimeHours, obliquity = Obliquity;
     PersonRecord next = record;
     ++next.Year;
-    find_return_moment(next, positions.BodyLongitude[1]);
+    find_solar_return_moment(next, positions.BodyLongitude[1]);
     compute_positions(next, next.Hour + next.TimeZone, 2);
     const float moon = ActivePositions.BodyLongitude[2];
     ActiveRecord = record;
@@ -219,13 +198,4 @@ void moon_progression_solar_return() {
     }
     swap_chart_kind_data();
     close_window(saved);
-}
-
-void moon_progression_command() {
-    if (chart_kind == "Radix")
-        moon_progression_radix();
-    else if (chart_kind == "Solar Return")
-        moon_progression_solar_return();
-    else
-        not_available();
 }

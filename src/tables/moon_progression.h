@@ -31,5 +31,3 @@ ReturnMoonTable return_moon_table(float next_year_moon);
 
 void moon_progression_radix();          // Z on the radix chart
 void moon_progression_solar_return();   // Z on the solar-return chart
-// Z: by chart_kind; other kinds get the not-available message.
-void moon_progression_command();

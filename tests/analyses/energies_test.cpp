@@ -141,7 +141,9 @@ TEST(PlanetsInfluence, TableOnlyAfterASolarReturn) {
     SolarReturnRecord.Year = 1995;
     SolarReturnPositions = leo_rising();
     chart_kind = "Solar Return";
-    with_script("", [] { planets_influence(); });
+    bool shown = false;
+    with_script("", [&] { shown = planets_influence(); });
+    EXPECT_TRUE(shown);
     EXPECT_TRUE(shows_font_text(plane, 9, 261, "Solar Return"));
     EXPECT_TRUE(shows_font_text(plane, 10, 277, "Planets influence"));
     EXPECT_TRUE(shows_font_text(plane, 41, 293, "starting date"));
@@ -149,12 +151,13 @@ TEST(PlanetsInfluence, TableOnlyAfterASolarReturn) {
     EXPECT_TRUE(shows_font_text(plane, 49, 260 + 8 + 16 * 9 - 6, "06 25 1996"));
     EXPECT_EQ(ActiveRecord.Year, 2000) << "the natal record is back";
 
-    reset_state();
-    const auto snaps = with_script("snap message\nEnter\n", [] { planets_influence(); });
-    const std::string text = " NOT AVAILABLE FOR RADIX OPTION ";
-    const int x = 320 - 8 * static_cast<int>(text.size() + 4 + 4) / 2;
-    EXPECT_TRUE(shows_font_text(snaps.at("message"), x + 8, 256, text, kBlue, kLightGrey));
-    EXPECT_EQ(chart_test::count_in_rect(plane, 3, 260, 156, 468, kBlue), 0) << "no table";
+    for (const char* kind : {"Radix", "Transit", "Progressed", "Directions"}) {
+        reset_state();
+        chart_kind = kind;
+        with_script("", [&] { shown = planets_influence(); });
+        EXPECT_FALSE(shown) << kind;
+        EXPECT_EQ(chart_test::count_in_rect(plane, 3, 260, 156, 468, kBlue), 0) << kind;
+    }
 }
 
 }  // namespace

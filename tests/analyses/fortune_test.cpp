@@ -36,7 +36,7 @@ struct FortuneCase {
 
 void PrintTo(const FortuneCase& c, std::ostream* os) { *os << c.what; }
 
-class FortunePoints_ : public ::testing::TestWithParam<FortuneCase> {};
+class FortuneRules : public ::testing::TestWithParam<FortuneCase> {};
 
 ::testing::AssertionResult only(const FortunePoints& f, int index, int points) {
     int total = 0;
@@ -51,7 +51,7 @@ class FortunePoints_ : public ::testing::TestWithParam<FortuneCase> {};
     return ::testing::AssertionSuccess();
 }
 
-TEST_P(FortunePoints_, OnlyTheChangedPlacementScores) {
+TEST_P(FortuneRules, OnlyTheChangedPlacementScores) {
     const FortuneCase& c = GetParam();
     const PositionSet chart = with_changes(100.0f, kQuiet, c.changes);
     EXPECT_TRUE(only(fortune_points(chart, nullptr), c.index, c.points));
@@ -73,7 +73,7 @@ const FortuneCase fortune_cases[] = {
     {"Sun 5.01 deg in: the house only", {{kSun, 105.01f}, {kMoon, 234.0f}}, kSun, 3},
     {"Sun exactly on the Ascendant: no house", {{kSun, 100.0f}, {kMoon, 234.0f}}, 0, 0},
 };
-INSTANTIATE_TEST_SUITE_P(Rules, FortunePoints_, ::testing::ValuesIn(fortune_cases), CaseName{});
+INSTANTIATE_TEST_SUITE_P(Rules, FortuneRules, ::testing::ValuesIn(fortune_cases), CaseName{});
 
 TEST(FortuneIndex, AscendantSignScoresOnIndexZero) {
     // Only its sign gives the Ascendant points (Jupiter's opposition aside).

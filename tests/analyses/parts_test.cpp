@@ -268,7 +268,7 @@ TEST(AscendantMovement, RadixWindowListsAgesAndTransitIsNotAvailable) {
     const auto snaps = with_script("snap window\nEnter\n", [&] {
         fill_box(0, 0, 639, 469, kMagenta);
         const Plane before = plane;
-        ascendant_movement(0);
+        EXPECT_TRUE(ascendant_movement(0));
         changed = differing_pixels(before, plane, 0, 0, 639, 479, true);
     });
     const Plane& p = snaps.at("window");
@@ -282,6 +282,9 @@ TEST(AscendantMovement, RadixWindowListsAgesAndTransitIsNotAvailable) {
 
     chart_kind = "Transit";
     EXPECT_FALSE(ascendant_movement_list(0).available);
+    const Plane before = plane;
+    EXPECT_FALSE(ascendant_movement(0)) << "nothing to wait for";
+    EXPECT_EQ(differing_pixels(before, plane, 0, 0, 639, 479, true), 0);
 }
 
 TEST(AscendantMovement, SolarReturnNamesItsYears) {

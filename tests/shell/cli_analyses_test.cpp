@@ -28,12 +28,20 @@ protected:
     void SetUp() override {
         record_ = ActiveRecord;
         positions_ = ActivePositions;
+        for (int i = 0; i < 4; ++i) {
+            slot_records_[i] = *kSlotRecords[i];
+            slot_sets_[i] = *kSlotSets[i];
+        }
         sidereal_ = SiderealTimeHours;
         obliquity_ = Obliquity;
     }
     void TearDown() override {
         ActiveRecord = record_;
         ActivePositions = positions_;
+        for (int i = 0; i < 4; ++i) {
+            *kSlotRecords[i] = slot_records_[i];
+            *kSlotSets[i] = slot_sets_[i];
+        }
         SiderealTimeHours = sidereal_;
         Obliquity = obliquity_;
         chart_kind = "Radix";
@@ -76,8 +84,12 @@ protected:
         return json.substr(start, json.find_first_of(",}]\n", start) - start);
     }
 
-    PersonRecord record_{};
-    PositionSet positions_{};
+    static constexpr PersonRecord* kSlotRecords[4] = {&ProgressedRecord, &DirectionsRecord,
+                                                      &TransitRecord, &SolarReturnRecord};
+    static constexpr PositionSet* kSlotSets[4] = {&ProgressedPositions, &DirectionsPositions,
+                                                  &TransitPositions, &SolarReturnPositions};
+    PersonRecord record_{}, slot_records_[4]{};
+    PositionSet positions_{}, slot_sets_[4]{};
     float sidereal_ = 0, obliquity_ = 0;
 };
 
@@ -113,6 +125,45 @@ TEST_F(CommandLineAnalyses, JsonHoldsEveryAnalysisByName) {
     EXPECT_EQ(value_in(r.out, "solstice_points", "solstice"),
               shortest(solstice_point(ActivePositions.BodyLongitude[kSun]).solstice));
     EXPECT_NE(r.out.find("\"periods\": null"), std::string::npos) << "a radix chart has none";
+}
+
+TEST_F(CommandLineAnalyses, DerivedChartOptionsNameTheChartAnalysed) {
+    const struct {
+        std::vector<std::string> option;
+        const char* kind;
+    } cases[] = {
+        {{"--solar-return", "1995"}, "Solar Return"},
+        {{"--transit", "2024-05-01", "12.00"}, "Transit"},
+        {{"--progressed", "30"}, "Progressed"},
+        {{"--directed", "30"}, "Directions"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = kMoment;
+        args.insert(args.end(), c.option.begin(), c.option.end());
+        args.push_back("--json");
+        const Run r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(value_in(r.out, "chart_kind", "chart_kind"), std::string("\"") + c.kind + "\"");
+        // The command leaves the chart where the screens find it: the same
+        // functions over the exchanged sets give what it printed.
+        ASSERT_EQ(chart_kind, c.kind);
+        swap_chart_kind_data();
+        const bool transit = chart_kind == "Transit";
+        const FortunePoints fortune =
+            fortune_points(ActivePositions, transit ? &TransitPositions : nullptr);
+        const auto planets = planet_points(ActivePositions);
+        const PersonRecord chart = ActiveRecord;
+        swap_chart_kind_data();
+        EXPECT_EQ(value_in(r.out, "fortune", "Tot"), std::to_string(fortune.total)) << c.kind;
+        EXPECT_EQ(value_in(r.out, "dominants", "Moon"), shortest(planets[kMoon])) << c.kind;
+        if (std::string(c.kind) == "Solar Return") {
+            EXPECT_EQ(r.out.find("\"periods\": null"), std::string::npos);
+            EXPECT_EQ(value_in(r.out, "periods", "start"),
+                      "\"" + date_iso(chart.Month, chart.Day, chart.Year) + "\"");
+        } else {
+            EXPECT_NE(r.out.find("\"periods\": null"), std::string::npos) << c.kind;
+        }
+    }
 }
 
 TEST_F(CommandLineAnalyses, TextListsTheSameAnalyses) {

@@ -1,6 +1,7 @@
 // kelvoran render: the chart screen as the program shows it, in a picture file.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,14 +42,27 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
 }
 
 TEST(RenderCommand, DrawsTheScreenTheProgramShowsForTheSamePerson) {
-    const ScriptRun program =
-        run_script("Esc\nsnap european\ntext \"2\"\nsnap western\ntext \"3\"\nsnap sky\n");
+    const ScriptRun program = run_script(
+        "Esc\nsnap european\ntext \"2\"\nsnap western\ntext \"3\"\nsnap sky\n"
+        "text \"P\"\ntext \"3\"\ntext \"0\"\nEnter\nsnap progressed\n"
+        "text \"D\"\ntext \"3\"\ntext \"0\"\nEnter\nsnap directed\n");
     ASSERT_EQ(program.status, 0) << program.messages;
     TempDir dir;
-    for (const char* style : {"european", "western", "sky"}) {
-        SCOPED_TRACE(style);
-        Plane shown = snap(program, style);
-        const CliRun r = render(with(kNow, {"--style", style, "--out", "now.png"}));
+    struct Case {
+        const char* snap;
+        std::vector<std::string> options;
+    };
+    const Case cases[] = {
+        {"european", {}},
+        {"western", {"--style", "western"}},
+        {"sky", {"--style", "sky"}},
+        {"progressed", {"--progressed", "30"}},
+        {"directed", {"--directed", "30"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.snap);
+        Plane shown = snap(program, c.snap);
+        const CliRun r = render(with(with(kNow, c.options), {"--out", "now.png"}));
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
         // The place line is the one difference: the program's person comes
@@ -59,39 +73,50 @@ TEST(RenderCommand, DrawsTheScreenTheProgramShowsForTheSamePerson) {
     }
 }
 
+TEST(RenderCommand, TheSolarReturnAndTheTransitInEachStyle) {
+    TempDir dir;
+    std::vector<Plane> screens;
+    for (const char* style : {"european", "western", "sky"}) {
+        ASSERT_EQ(render(with(kNow, {"--style", style, "--out", "radix.png"})).status, 0);
+        const Plane radix = plane;
+        for (const std::vector<std::string>& chart :
+             {std::vector<std::string>{"--solar-return", "2001"},
+              std::vector<std::string>{"--transit", "2010-06-01", "18.00"}}) {
+            SCOPED_TRACE(testing::Message() << style << " " << chart[0]);
+            const CliRun r = render(with(with(kNow, chart), {"--style", style, "--out", "d.gif"}));
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_NE(std::memcmp(radix.pixels, plane.pixels, sizeof plane.pixels), 0);
+            for (const Plane& other : screens)
+                EXPECT_NE(std::memcmp(other.pixels, plane.pixels, sizeof plane.pixels), 0);
+            screens.push_back(plane);
+        }
+    }
+}
+
 TEST(RenderCommand, EveryFormatHoldsTheSameScreenAndScaleEnlargesThePng) {
     TempDir dir;
-    for (const char* style : {"european", "western", "sky"}) {
-        SCOPED_TRACE(style);
-        std::vector<std::string> paths;
-        for (const char* out : {"c.png", "c.BMP", "c.gif"}) {
-            const CliRun r = render(with(kNow, {"--style", style, "--out", out}));
-            ASSERT_EQ(r.status, 0) << r.err;
-            paths.push_back(dir.path() + "/" + out);
-        }
-        if (std::string(style) == "european") {
-            ASSERT_EQ(render(with(kNow, {"--out", "big.png", "--scale", "2"})).status, 0);
-            paths.push_back(dir.path() + "/big.png");
-        }
-        const Plane screen = plane;
-        std::vector<DecodedPicture> pictures;
-        ASSERT_TRUE(decode_pictures(paths, pictures));
-        for (std::size_t i = 0; i < pictures.size(); ++i) {
-            const DecodedPicture& p = pictures[i];
-            const int scale = p.width / 640;
-            ASSERT_EQ(p.width, 640 * scale) << paths[i];
-            ASSERT_EQ(p.height, 480 * scale) << paths[i];
-            int differ = 0;
-            for (int y = 0; y < p.height; ++y)
-                for (int x = 0; x < p.width; ++x)
-                    differ += p.indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
-                                        static_cast<std::size_t>(x)] !=
-                              screen.pixels[y / scale][x / scale];
-            EXPECT_EQ(differ, 0) << paths[i];
-        }
-        if (std::string(style) == "european") {
-            EXPECT_EQ(pictures.back().width, 1280);
-        }
+    std::vector<std::string> paths;
+    for (const char* out : {"c.png", "c.BMP", "c.gif"}) {
+        const CliRun r = render(with(kNow, {"--out", out}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        paths.push_back(dir.path() + "/" + out);
+    }
+    ASSERT_EQ(render(with(kNow, {"--out", "big.png", "--scale", "2"})).status, 0);
+    paths.push_back(dir.path() + "/big.png");
+    const Plane screen = plane;
+    std::vector<DecodedPicture> pictures;
+    ASSERT_TRUE(decode_pictures(paths, pictures));
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const DecodedPicture& p = pictures[i];
+        const int scale = i + 1 == pictures.size() ? 2 : 1;
+        ASSERT_EQ(p.width, 640 * scale) << paths[i];
+        ASSERT_EQ(p.height, 480 * scale) << paths[i];
+        int differ = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                differ += p.indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
+                                    static_cast<std::size_t>(x)] != screen.pixels[y / scale][x / scale];
+        EXPECT_EQ(differ, 0) << paths[i];
     }
 }
 
@@ -114,6 +139,11 @@ TEST(RenderCommand, BadArgumentsExitTwoAndWriteNothing) {
           "--out", "c.png"},
          "--date"},
         {with(kNow, {"--out", "c.png", "--colour", "red"}), "unknown option --colour"},
+        {with(kNow, {"--out", "c.png", "--progressed", "30", "--style", "sky"}),
+         "--progressed has the European wheel only"},
+        {with(kNow, {"--out", "c.png", "--directed", "30", "--style", "western"}),
+         "--directed has the European wheel only"},
+        {with(kNow, {"--out", "c.png", "--transit", "2010-06-01"}), "--transit"},
     };
     for (const Case& c : cases) {
         const CliRun r = render(c.args);
@@ -137,6 +167,7 @@ TEST(RenderCommand, AFileThatCannotBeWrittenExitsOneWithItsReason) {
         {"old.gif", FileStep::Rename, 70, "permission denied"},
         {"old.gif", FileStep::Write, 61, "disk full"},
         {"missing/dir.png", FileStep::Write, 0, "file not found"},
+        {"old.gif", FileStep::Close, 999, "error 999"},  // a code without a text
     };
     for (const Case& c : cases) {
         file_inject_failure(c.step, 1, c.code);

@@ -411,7 +411,7 @@ TEST_F(EclipsePanel, EscapeOrAYearThatDoesNotFitAtThePromptLeavesTheScreenUnchan
     }
 }
 
-TEST(MoonPhaseCommands, KListsThePhasesOfTheChartsYearAndLTheEclipses) {
+TEST(MoonPhaseCommands, KListsThePhasesEnterDrawsThePickedPhasesTransitAndLTheEclipses) {
     RunOptions options;
     options.clock = {2000, 1, 1, 12, 0, 0};
     ScriptRun run = run_script(
@@ -425,15 +425,27 @@ TEST(MoonPhaseCommands, KListsThePhasesOfTheChartsYearAndLTheEclipses) {
     EXPECT_EQ(colour_at(marked, 500, 32), kBlue);   // moved two lines down
     EXPECT_EQ(colour_at(marked, 500, 64), kCyan);
     EXPECT_EQ(colour_at(marked, 500, 80), kCyan);
-    // The window is put back when the list closes.
-    for (int y = 0; y <= 464; ++y)
-        for (int x = 412; x <= 639; ++x)
-            ASSERT_EQ(colour_at(snap(run, "after"), x, y), colour_at(snap(run, "chart"), x, y)) << x << "," << y;
-    // L: the eclipses of 2000 in the lower frame, seven rows under two headings.
+    // Enter on the full moon of 1999 December 22: its transit chart.
+    const Plane& transit = snap(run, "after");
+    auto header_shows = [&](int y, const std::string& text) {
+        Plane saved = plane;
+        std::memset(plane.pixels, 0, sizeof plane.pixels);
+        draw_rom_text(8, y, text, kCyan, 8);
+        int differ = 0;
+        for (int py = y; py < y + 8; ++py)
+            for (int px = 8; px < 8 + 8 * static_cast<int>(text.size()); ++px)
+                differ += (plane.pixels[py][px] == kCyan) != (transit.pixels[py][px] == kCyan);
+        plane = saved;
+        return differ == 0;
+    };
+    EXPECT_TRUE(header_shows(8, "Now's Transit"));
+    EXPECT_TRUE(header_shows(24, "Wednesday December 22 1999  17:31'"));
+    // L on that transit chart: the eclipses of its year, 1999, five rows
+    // under the two headings in the lower frame.
     const Plane& eclipses = snap(run, "eclipses");
     EXPECT_EQ(colour_at(eclipses, 90, 300), kBlue);
-    EXPECT_EQ(colour_at(eclipses, 90, 396), kBlue);
-    EXPECT_EQ(colour_at(eclipses, 90, 420), kBlack);
+    EXPECT_EQ(colour_at(eclipses, 90, 364), kBlue);
+    EXPECT_EQ(colour_at(eclipses, 90, 380), kBlack);
 }
 
 }  // namespace

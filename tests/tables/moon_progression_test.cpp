@@ -276,4 +276,33 @@ TEST(MoonProgressionCommand, ZOnTheRadixChartShowsTheTableAndAKeyRestores) {
     EXPECT_TRUE(same_screen(snap(run, "chart"), snap(run, "after")));
 }
 
+TEST(MoonProgressionCommand, ZAfterASolarReturnShowsItsTableAndAKeyRestores) {
+    RunOptions options;
+    options.clock = {2000, 1, 1, 12, 0, 0};
+    // R for 2024 at the birth place, the listing, then the chart.
+    ScriptRun run = run_script(
+        "Esc\ntext \"R\"\ntext \"2\"\ntext \"0\"\ntext \"2\"\ntext \"4\"\nEnter\ntext \"1\"\n"
+        "Enter\nEnter\nsnap return\ntext \"Z\"\nsnap z\nEnter\nsnap after\n",
+        options);
+    ASSERT_EQ(run.status, 0) << run.messages;
+    const Plane& z = snap(run, "z");
+    auto shows_font = [&](int x, int y, const std::string& text) {
+        Plane saved = plane;
+        std::memset(plane.pixels, 0, sizeof plane.pixels);
+        draw_font_text(x, y, text, kCyan, kBlack);
+        int differ = 0;
+        for (int py = y; py < y + 14; ++py)
+            for (int px = x; px < x + 8 * static_cast<int>(text.size()); ++px)
+                differ += (plane.pixels[py][px] == kCyan) != (z.pixels[py][px] == kCyan);
+        plane = saved;
+        return differ == 0;
+    };
+    EXPECT_TRUE(shows_font(9, 51, "Solar Return"));
+    bool next_year = false;
+    for (int c = 106; c <= 442; c += 16) next_year |= shows_font(47, c - 7, "next year moon");
+    EXPECT_TRUE(next_year);
+    EXPECT_EQ(colour_at(z, 201, 300), kBlue);
+    EXPECT_TRUE(same_screen(snap(run, "return"), snap(run, "after")));
+}
+
 }  // namespace
