@@ -2,6 +2,7 @@
 // bar chart's scale and drawing, and the two commands on screen.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/exchange.h"
 #include "persons/record.h"
 #include "screen/format.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -35,6 +37,8 @@ struct VenusCase {
     float points;
 };
 
+void PrintTo(const VenusCase& c, std::ostream* os) { *os << c.what; }
+
 class VenusPoints : public ::testing::TestWithParam<VenusCase> {};
 
 TEST_P(VenusPoints, AddUpTheRulesThatHold) {
@@ -54,8 +58,7 @@ const VenusCase venus_cases[] = {
     {"the 9th house far from the Midheaven", 245.0f, 10 + 2},
     {"trine to the nine parked bodies, Mars among them", 15.0f, 5 + 1 + 2 + 9 * 2 + 3 + 1},
 };
-INSTANTIATE_TEST_SUITE_P(Rules, VenusPoints, ::testing::ValuesIn(venus_cases),
-                         [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Rules, VenusPoints, ::testing::ValuesIn(venus_cases), CaseName{});
 
 TEST(DominantPlanets, TheNodeTakesNoPartAndIndexZeroStaysZero) {
     PositionSet set = parked_with_venus(3.0f);

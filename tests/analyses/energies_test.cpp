@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/zodiac.h"
 #include "persons/record.h"
 #include "screen/format.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -36,6 +38,8 @@ struct EnergyCase {
     int body;
     float energy;
 };
+
+void PrintTo(const EnergyCase& c, std::ostream* os) { *os << c.what; }
 
 class Energies : public ::testing::TestWithParam<EnergyCase> {};
 
@@ -68,8 +72,7 @@ const EnergyCase energy_cases[] = {
     {"outer planets count without the classical rule", {}, {}, false, kPluto, phase(335)},
     {"and stay 0 with it", {}, {}, true, kPluto, 0},
 };
-INSTANTIATE_TEST_SUITE_P(Rules, Energies, ::testing::ValuesIn(energy_cases),
-                         [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Rules, Energies, ::testing::ValuesIn(energy_cases), CaseName{});
 
 TEST(Energies, HouseReductionsWeakAndStrong) {
     const struct {

@@ -2,6 +2,7 @@
 // one placement at a time.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "analyses/analyses_fixture.h"
 #include "analyses/fortune.h"
 #include "engine/exchange.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -31,6 +33,8 @@ struct FortuneCase {
     int index;   // 0 the Ascendant, 1..10 the bodies
     int points;  // the only non-zero entry, or 0 for none at all
 };
+
+void PrintTo(const FortuneCase& c, std::ostream* os) { *os << c.what; }
 
 class FortuneRules : public ::testing::TestWithParam<FortuneCase> {};
 
@@ -69,8 +73,7 @@ const FortuneCase fortune_cases[] = {
     {"Sun 5.01 deg in: the house only", {{kSun, 105.01f}, {kMoon, 234.0f}}, kSun, 3},
     {"Sun exactly on the Ascendant: no house", {{kSun, 100.0f}, {kMoon, 234.0f}}, 0, 0},
 };
-INSTANTIATE_TEST_SUITE_P(Rules, FortuneRules, ::testing::ValuesIn(fortune_cases),
-                         [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Rules, FortuneRules, ::testing::ValuesIn(fortune_cases), CaseName{});
 
 TEST(FortuneIndex, AscendantSignScoresOnIndexZero) {
     // Only its sign gives the Ascendant points (Jupiter's opposition aside).

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "persons/record.h"
 #include "screen/format.h"
 #include "screen/text.h"
+#include "support/case_names.h"
 #include "support/headless.h"
 
 namespace {
@@ -172,6 +174,8 @@ struct AgeChart {
     const char* words;
 };
 
+void PrintTo(const AgeChart& c, std::ostream* os) { *os << c.kind << " at " << c.age; }
+
 class AgeCharts : public DerivedCharts, public ::testing::WithParamInterface<AgeChart> {};
 
 TEST_P(AgeCharts, DrawnWithTheirOwnOrbWhichIsPutBack) {
@@ -208,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
         AgeChart{"Progressed", compute_progressed_chart, draw_progressed_chart,
                  &ProgressAspectsOrbit, -7, 8 * (3 + 1 + 10 + 2 + 2), "for-7 year old"},
         AgeChart{"Directions", compute_directed_chart, draw_directed_chart,
-                 &DirectionAspectsOrbit, 30, 8 * (3 + 3 + 10 + 2 + 1), "for 30 years old"}));
+                 &DirectionAspectsOrbit, 30, 8 * (3 + 3 + 10 + 2 + 1), "for 30 years old"}),
+    CaseName{});
 
 TEST_F(DerivedCharts, TheDirectedChartShowsItsSiderealTimeAndItsHouses) {
     compute_directed_chart(45);

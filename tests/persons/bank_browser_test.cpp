@@ -5,11 +5,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "persons/bank_fixture.h"
 #include "shell/session.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -45,6 +47,10 @@ struct BrowseCase {
     std::string chosen;
 };
 
+void PrintTo(const BrowseCase& c, std::ostream* os) {
+    *os << c.banks << " banks, " << c.title << ": " << printable(c.keys);
+}
+
 class Browser : public ::testing::TestWithParam<BrowseCase> {
 protected:
     TempWorkdir dir;
@@ -67,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrowseCase{170, "To load", "PgDn\nDown\nEnter", bank(170)},
         BrowseCase{3, "To load", "Right\nEnter\nEsc", ""},
         BrowseCase{3, "To load", "Esc", ""},
-        BrowseCase{3, "To load", "Down\nF1\nEnter\nEnter", bank(2)}));
+        BrowseCase{3, "To load", "Down\nF1\nEnter\nEnter", bank(2)}),
+    CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Bar, Browser,
@@ -79,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrowseCase{168, "To load", repeated("Right", 8) + "Enter", bank(1)},
         BrowseCase{168, "To load", "Up\nEnter", bank(21)},  // wraps to the last row
         BrowseCase{168, "To load", repeated("Down", 21) + "Enter", bank(1)},
-        BrowseCase{168, "To load", "Left\nUp\nEnter", bank(168)}));
+        BrowseCase{168, "To load", "Left\nUp\nEnter", bank(168)}),
+    CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
     TypedNames, Browser,
@@ -95,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrowseCase{3, "To save", "text \"q\"\nBackspace\nEnter\nEnter", bank(1)},
         BrowseCase{3, "To load", "text \"s\"\nEnter", bank(1)},  // letters do nothing
         BrowseCase{0, "To save", "Enter\ntext \"n\"\ntext \"ew\"\nEnter", "New.dat"},
-        BrowseCase{0, "To load", "Enter", ""}));
+        BrowseCase{0, "To load", "Enter", ""}),
+    CaseName{});
 
 class BrowserScreen : public ::testing::Test {
 protected:

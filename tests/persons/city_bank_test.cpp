@@ -8,12 +8,14 @@
 #include <cstring>
 #include <limits>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "city_fixture.h"
 #include "persons/record.h"
 #include "shell/session.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -74,6 +76,8 @@ struct MoveCase {
     const char* taken;   // "" when nothing is taken
 };
 
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
 class CityBankMoves : public CityBank, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(CityBankMoves, BarAndSearchLandOnTheRightCity) {
@@ -98,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"PgDnStopsAtTheLast", "PgDn\n", "Rome"},
                       MoveCase{"PgUpBack", "PgDn\nPgUp\n", "Amsterdam"},
                       MoveCase{"Esc", "Down\nEsc\n", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName{});
 
 TEST_F(CityBank, AddedCitiesGoToTheirSortedPlace) {
     // Madrid in the middle, then a second Paris, which goes before the first.
@@ -159,6 +163,8 @@ struct FailureCase {
     long k;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << step_word(c.step) << " " << c.k; }
+
 class CityBankDeleteFailure : public CityBank, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(CityBankDeleteFailure, LeavesTheBankAsItWas) {
@@ -179,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, CityBankDeleteFailure,
                                            FailureCase{FileStep::Write, 3},
                                            FailureCase{FileStep::Write, 4},
                                            FailureCase{FileStep::Close, 1},
-                                           FailureCase{FileStep::Rename, 1}));
+                                           FailureCase{FileStep::Rename, 1}),
+                         CaseName{});
 
 TEST_F(CityBank, ABankNamedLikeItsTemporaryFileSurvivesADeletion) {
     put_file("CITIES.TMP", bank_bytes(kCities));

@@ -8,11 +8,13 @@
 #include <cctype>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "persons/bank_fixture.h"
 #include "shell/session.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -66,6 +68,8 @@ struct InsertCase {
     std::vector<std::string> after;
 };
 
+void PrintTo(const InsertCase& c, std::ostream* os) { *os << c.what; }
+
 class BankInsert : public Bank, public ::testing::WithParamInterface<InsertCase> {};
 
 TEST_P(BankInsert, KeepsTheBankInUpperCaseNameOrder) {
@@ -88,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         InsertCase{"trailing spaces are compared", {"Anne"}, "Ann", {"Ann", "Anne"}},
         InsertCase{"equal to an upper-case twin", {"Ann", "BOB", "Carl"}, "Bob",
                    {"Ann", "Bob", "BOB", "Carl"}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    CaseName{});
 
 TEST_F(Bank, TwoPersonsOfTheSameNameAreBothKeptTheLaterFirst) {
     ASSERT_EQ(insert_into_bank("x.dat", person("Smith", "First")), 0);

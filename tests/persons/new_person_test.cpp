@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/platform.h"
 #include "shell/cli_args.h"
 #include "screen/screen.h"
+#include "support/case_names.h"
 #include "tables/header.h"
 #include "support/headless.h"
 
@@ -131,6 +133,8 @@ struct MapCase {
     float longitude;
 };
 
+void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
+
 class NewPersonMap : public ::testing::TestWithParam<MapCase> {};
 
 // 20 degrees East, 40 North: exactly by keys, to the pixel by mouse.
@@ -157,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                               -20},
                       // The D.MM form rounds 19.749 degrees to 19.45, read back as 19.75.
                       MapCase{"Mouse", true, "click 354 125 left\n", -19.75f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName{});
 
 TEST(NewPerson, EscAtThePromptBringsBackThePreviousPerson) {
     // A refused date first (30 February), then Esc at the prompt.

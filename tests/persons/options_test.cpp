@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "shell/session.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ struct FormCase {
     const char* script;
     int radix, directions, progressed;
 };
+
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.what; }
 
 class OrbForm : public ::testing::TestWithParam<FormCase> {};
 
@@ -56,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"only the radix field filled", "text \"7\"\nEnter", 7, 0, 0},
         FormCase{"a third digit is not taken", "text \"123\"\nEnter", 12, 0, 0},
         FormCase{"back up to the radix field", "Down\ntext \"6\"\nUp\ntext \"9\"\nEnter", 9, 6, 0},
-        FormCase{"Esc", "text \"7\"\nDown\ntext \"7\"\nEsc", 10, 2, 2}));
+        FormCase{"Esc", "text \"7\"\nDown\ntext \"7\"\nEsc", 10, 2, 2}),
+    CaseName{});
 
 }  // namespace

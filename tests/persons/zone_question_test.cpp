@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "persons/places.h"
 #include "persons/record.h"
 #include "shell/session.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -22,6 +24,8 @@ struct ZoneCase {
     const char* keys;       // after the place menu's "2": the city, then answers
     float zone;             // the record's zone afterwards
 };
+
+void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.what; }
 
 class ZoneQuestion : public ::testing::TestWithParam<ZoneCase> {
 protected:
@@ -68,12 +72,6 @@ const ZoneCase zone_cases[] = {
     {"Tokyo keeps one zone", 7, 14, 1990, 12.0f, "Down\nEnter\n", -9.0f},
     {"a city without a zone name", 7, 14, 1990, 12.0f, "Down\nDown\nEnter\n", 1.0f},
 };
-INSTANTIATE_TEST_SUITE_P(CityZones, ZoneQuestion, ::testing::ValuesIn(zone_cases),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(CityZones, ZoneQuestion, ::testing::ValuesIn(zone_cases), CaseName{});
 
 }  // namespace

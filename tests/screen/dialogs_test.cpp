@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/exchange.h"
 #include "screen/format.h"
 #include "shell/session.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -46,6 +48,8 @@ struct StopCase {
     bool expected;
 };
 
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.what; }
+
 class StopQuestion : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(StopQuestion, AnswersAndRestoresThePixels) {
@@ -73,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"click beside the button, then n",
                  "mouse 100 100 left\nmouse 100 100 none\ntext \"n\"", true, false},
         StopCase{"click on its left edge, then n",
-                 "mouse 240 240 left\nmouse 240 240 none\ntext \"n\"", true, false}));
+                 "mouse 240 240 left\nmouse 240 240 none\ntext \"n\"", true, false}),
+    CaseName{});
 
 // ---- show_message -------------------------------------------------------------
 
@@ -83,6 +88,10 @@ struct BoxCase {
     int field_length;
     int x1, x2;  // expected left and right edge of the box
 };
+
+void PrintTo(const BoxCase& c, std::ostream* os) {
+    *os << "text " << c.text_length << " mode " << c.mode << " field " << c.field_length;
+}
 
 class MessageBox : public ::testing::TestWithParam<BoxCase> {};
 
@@ -105,7 +114,8 @@ TEST_P(MessageBox, CoversItsBoxOnlyAndRestoresThePixels) {
 INSTANTIATE_TEST_SUITE_P(Geometry, MessageBox,
                          ::testing::Values(BoxCase{20, 0, 4, 208, 432}, BoxCase{20, 1, 4, 208, 432},
                                            BoxCase{10, 0, 4, 248, 392}, BoxCase{21, 0, 4, 204, 436},
-                                           BoxCase{6, 1, 10, 240, 400}));
+                                           BoxCase{6, 1, 10, 240, 400}),
+                         CaseName{});
 
 struct InputCase {
     const char* what;
@@ -113,6 +123,8 @@ struct InputCase {
     int field_length;
     std::string expected;
 };
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.what; }
 
 class InputBox : public ::testing::TestWithParam<InputCase> {};
 
@@ -136,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                       InputCase{"longer than the field", "text \"abcdef\"\nEnter", 4, "abcd"},
                       InputCase{"typed and Tab", "text \"ab\"\nTab", 8, "ab"},
                       InputCase{"Tab on an empty field", "Tab", 8, "\t"},
-                      InputCase{"typed then erased", "text \"x\"\nBackspace\nEnter", 8, "\r"}));
+                      InputCase{"typed then erased", "text \"x\"\nBackspace\nEnter", 8, "\r"}),
+    CaseName{});
 
 // ---- show_text_box ------------------------------------------------------------
 

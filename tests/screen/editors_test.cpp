@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "shell/session.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -20,6 +22,8 @@ struct LineCase {
     const char* script;
     std::string text, key;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.what; }
 
 class LineEditor : public ::testing::TestWithParam<LineCase> {};
 
@@ -48,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Esc keeps the text", "ab", 8, 8, "text \"c\"\nEsc", "abc", "\x1b"},
         LineCase{"Tab ends", "ab", 8, 8, "Tab", "ab", "\t"},
         LineCase{"an arrow ends", "ab", 8, 8, "Up", "ab", kUp},
-        LineCase{"a function key ends", "ab", 8, 8, "F2", "ab", kF2Key}));
+        LineCase{"a function key ends", "ab", 8, 8, "F2", "ab", kF2Key}),
+    CaseName{});
 
 // The cells of text row 10 from column 5 on, as colour numbers.
 std::vector<std::uint8_t> row_cells(const std::vector<std::uint8_t>& picture, int columns) {
@@ -107,6 +112,8 @@ struct FormCase {
     std::vector<std::string> values;
 };
 
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.what; }
+
 class FormEditor : public ::testing::TestWithParam<FormCase> {};
 
 // A field never visited keeps its value as passed, blanks included.
@@ -148,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{
             "F2 without a calendar does nothing", "F2\ntext \"b\"\nEnter", true, {"b", "  ", "  "}},
         FormCase{
-            "another key stays on the field", "Left\ntext \"c\"\nEnter", true, {"c", "  ", "  "}}));
+            "another key stays on the field", "Left\ntext \"c\"\nEnter", true, {"c", "  ", "  "}}),
+    CaseName{});
 
 TEST(FormEditor, F1ShowsTheTopicsHelpWhichTakesAKeyOfItsOwn) {
     TempWorkdir dir;

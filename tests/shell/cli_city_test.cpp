@@ -8,6 +8,7 @@
 #include "engine/houses.h"
 #include "engine/position_set.h"
 #include "shell/cli_run.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ const CityCase city_cases[] = {
     {"Tokyo", "1990-07-14", "12.00", "9:00' E", "Asia/Tokyo, standard time", "false"},
     {"Paris,Ile", "1800-07-14", "12.00", "1:00' E", "has no record of that date", "false"},
 };
-INSTANTIATE_TEST_SUITE_P(CommandLine, CityOption, ::testing::ValuesIn(city_cases));
+INSTANTIATE_TEST_SUITE_P(CommandLine, CityOption, ::testing::ValuesIn(city_cases), CaseName{});
 
 TEST(CommandLineCity, GivesTheBanksPlaceAndAGivenZoneWins) {
     const CliRun r = run({"chart", "--city", "Sydney,New South Wales", "--date", "1990-07-14",
@@ -83,6 +84,7 @@ struct CityError {
 
 void PrintTo(const CityError& c, std::ostream* os) {
     for (const std::string& a : c.args) *os << a << " ";
+    *os << "says " << c.message;
 }
 
 class CityErrors : public ::testing::TestWithParam<CityError> {};
@@ -104,7 +106,7 @@ const CityError city_errors[] = {
     {{"--city", "Paris,Ile", "--lat", "48.51"}, "--lat and --city exclude each other"},
     {{"--city", ","}, "names no city"},
 };
-INSTANTIATE_TEST_SUITE_P(CommandLine, CityErrors, ::testing::ValuesIn(city_errors));
+INSTANTIATE_TEST_SUITE_P(CommandLine, CityErrors, ::testing::ValuesIn(city_errors), CaseName{});
 
 TEST(CommandLineCity, TheRepeatedHourIsReportedNotGuessed) {
     const CliRun r = run({"chart", "--city", "Paris,Ile", "--date", "1990-09-30", "--time", "2.30"});
