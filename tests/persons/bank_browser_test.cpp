@@ -12,6 +12,7 @@
 #include "persons/bank_fixture.h"
 #include "shell/session.h"
 #include "support/case_names.h"
+#include "support/script_text.h"
 
 namespace {
 
@@ -25,12 +26,6 @@ std::string bank(int k) {
 
 void make_banks(int count) {
     for (int k = 1; k <= count; ++k) put_file(bank(k), "");
-}
-
-std::string repeated(const std::string& item, int times) {
-    std::string script;
-    for (int k = 0; k < times; ++k) script += item + "\n";
-    return script;
 }
 
 std::string choose(const std::string& title, const std::string& script) {

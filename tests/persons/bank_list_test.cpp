@@ -16,6 +16,7 @@
 #include "screen/format.h"
 #include "shell/session.h"
 #include "engine/calendar.h"
+#include "support/script_text.h"
 
 namespace {
 
@@ -57,12 +58,6 @@ struct KeysCase {
     const char* keys;
     const char* loaded;  // "" when the list is left without a person
 };
-
-std::string repeated(const std::string& item, int times) {
-    std::string script;
-    for (int k = 0; k < times; ++k) script += item + "\n";
-    return script;
-}
 
 TEST_F(RecordList, KeysMoveTheBarAndThePage) {
     const KeysCase cases[] = {

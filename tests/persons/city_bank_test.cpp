@@ -16,6 +16,7 @@
 #include "persons/record.h"
 #include "shell/session.h"
 #include "support/case_names.h"
+#include "support/script_text.h"
 
 namespace {
 
@@ -35,12 +36,6 @@ std::vector<std::string> cities_in(const std::string& name) {
         names.push_back(c.substr(0, c.find_last_not_of(' ') + 1));
     }
     return names;
-}
-
-std::string typed(const std::string& s) {
-    std::string items = "text \"" + s + "\"\n";
-    for (std::size_t k = 0; k < s.size(); ++k) items += "wait\n";
-    return items;
 }
 
 class CityBank : public ::testing::Test {

@@ -15,27 +15,9 @@
 #include "screen/format.h"
 #include "shell/session.h"
 #include "support/case_names.h"
+#include "support/script_text.h"
 
 namespace {
-
-// Script items that type `s` and then let the type-ahead drain, so a screen
-// that drops typed-ahead keys afterwards loses nothing.
-std::string typed(const std::string& s) {
-    std::string items = "text \"" + s + "\"\n";
-    for (std::size_t k = 0; k < s.size(); ++k) items += "wait\n";
-    return items;
-}
-
-std::string repeated(const std::string& key, int times) {
-    std::string items;
-    for (int k = 0; k < times; ++k) items += key + "\n";
-    return items;
-}
-
-// Replaces the text of a form field (at most 28 characters) by `s`.
-std::string field(const std::string& s) {
-    return repeated("Backspace", 28) + typed(s);
-}
 
 struct DateCase {
     const char* month;

@@ -11,6 +11,7 @@
 #include "persons/record.h"
 #include "shell/cli.h"
 #include "support/headless.h"
+#include "support/script_text.h"
 
 namespace {
 
@@ -73,20 +74,6 @@ TEST(SaveKey, EscInTheBrowserSavesNothing) {
     const ScriptRun run = run_script("Esc\ntext \"S\"\nEsc\nEsc\ntext \"Y\"\n", options);
     ASSERT_EQ(run.status, 0) << run.messages;
     EXPECT_EQ(file_contents(run.workdir + "/Family.dat"), "");
-}
-
-// Script items that type `s` and let the type-ahead drain.
-std::string typed(const std::string& s) {
-    std::string items = "text \"" + s + "\"\n";
-    for (std::size_t k = 0; k < s.size(); ++k) items += "wait\n";
-    return items;
-}
-
-// Replaces a form field's text by `s`.
-std::string field(const std::string& s) {
-    std::string items;
-    for (int k = 0; k < 28; ++k) items += "Backspace\n";
-    return items + typed(s);
 }
 
 // The Sun's line of `kelvoran chart`, as the screen's code page has it.

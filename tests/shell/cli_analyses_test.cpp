@@ -18,8 +18,8 @@
 #include "engine/positions.h"
 #include "persons/record.h"
 #include "screen/format.h"
-#include "shell/cli.h"
 #include "shell/cli_args.h"
+#include "shell/cli_run.h"
 
 namespace {
 
@@ -47,17 +47,10 @@ protected:
         chart_kind = "Radix";
     }
 
-    struct Run {
-        int status;
-        std::string out, err;
-    };
+    using Run = CliRun;
     static Run run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"kelvoran", "analyses"});
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        std::ostringstream out, err;
-        const int status = run_command_line(static_cast<int>(argv.size()), argv.data(), out, err);
-        return {status, out.str(), err.str()};
+        args.insert(args.begin(), "analyses");
+        return run_cli(std::move(args));
     }
 
     // The chart the command computes, computed here the way the screens have it.

@@ -8,28 +8,15 @@
 
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "shell/cli.h"
+#include "shell/cli_run.h"
 #include "support/headless.h"
 #include "support/picture_decoder.h"
 
 namespace {
 
-struct CliRun {
-    int status = 0;
-    std::string out, err;
-};
-
 CliRun render(std::vector<std::string> args) {
-    args.insert(args.begin(), {"kelvoran", "render"});
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::ostringstream out, err;
-    CliRun r;
-    r.status = run_command_line(static_cast<int>(args.size()), argv.data(), out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+    args.insert(args.begin(), "render");
+    return run_cli(std::move(args));
 }
 
 // The program's first person, "Now" at Greenwich, at the harness's clock.
