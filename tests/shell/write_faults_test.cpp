@@ -14,7 +14,7 @@
 #include "persons/record.h"
 #include "persons/settings.h"
 #include "platform/files.h"
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 #include "shell/session.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Kelvoran.hlp of any contents, shown for a topic chosen by the first byte.
 #include "fuzz_support.h"
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
