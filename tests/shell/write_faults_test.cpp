@@ -15,7 +15,9 @@
 #include "persons/settings.h"
 #include "platform/files.h"
 #include "screen/dialogs.h"
+#include "shell/save_screen_dialog.h"
 #include "shell/session.h"
+#include "support/script_text.h"
 
 namespace {
 
@@ -35,12 +37,6 @@ CityRecord city(const std::string& name, float latitude) {
 
 std::string city_bytes(const std::vector<CityRecord>& cities) {
     return std::string(reinterpret_cast<const char*>(cities.data()), cities.size() * sizeof(CityRecord));
-}
-
-std::string typed(const std::string& s) {
-    std::string items = "text \"" + s + "\"\n";
-    for (std::size_t k = 0; k < s.size(); ++k) items += "wait\n";
-    return items;
 }
 
 // Keys that leave any box and the browser once the change is done or refused.
@@ -96,6 +92,13 @@ protected:
                 browse_city_bank();
             };
         };
+        auto save_as = [](const std::string& name) {
+            return [name] {
+                start_script(typed(name) + "Enter\n" + kLeave);
+                fill_box(0, 0, 639, 479, kGreen);
+                save_screen_dialog();
+            };
+        };
         return {
             {"DEFAULT.DTA over an old one", "DEFAULT.DTA", "Name = Old\r\nCity = Oslo\r\n",
              [] {
@@ -131,6 +134,10 @@ protected:
              browse("Down\nF8\nBackspace\nBackspace\n" + typed("ol") + "Enter\n" + kLeave)},
             {"city-bank delete", "World.Fil", cities,
              browse("Down\nDel\n" + typed("Y") + "Enter\n" + kLeave)},
+            {"BMP picture (G)", "SHOT.BMP", "an older picture", save_as("shot.bmp")},
+            {"GIF picture (G)", "SHOT.GIF", "an older picture", save_as("shot.gif")},
+            {"PNG picture (G)", "SHOT.PNG", "an older picture", save_as("shot.png")},
+            {"PNG picture made anew (G)", "SHOT.PNG", "", save_as("shot.png")},
             {"snapshot over an older one", "shot.png", "an older picture",
              [] {
                  std::vector<ScriptItem> items;
