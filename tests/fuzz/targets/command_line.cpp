@@ -42,6 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     argv.push_back(nullptr);
     const int argc = static_cast<int>(args.size());
     if (std::string(KELVORAN_FUZZ_COMMAND) == "ephemeris" && too_long(argc, argv.data())) return 0;
+    // Pictures are written into the scratch directory only.
+    if (std::string(KELVORAN_FUZZ_COMMAND) == "render")
+        for (const std::string& a : args)
+            if (std::string(a.c_str()).find('/') != std::string::npos) return 0;
     std::ostringstream out, err;
     const int status = run_command_line(argc, argv.data(), out, err);
     fuzz::check(status == 0 || !err.str().empty(), "a failing command says why on stderr");
