@@ -3,9 +3,11 @@
 // the run loudly when an invariant breaks (libFuzzer then keeps the input).
 #pragma once
 
+#include <dirent.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -58,12 +60,38 @@ inline void start(const std::string& script) {
     headless_backend_start(options);
 }
 
-// Runs a piece of the program; the script running out ends it as it ends a run.
+inline std::vector<int> open_descriptors() {
+    std::vector<int> found;
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir) return found;
+    while (const dirent* entry = readdir(dir)) {
+        const int fd = std::atoi(entry->d_name);
+        if (entry->d_name[0] != '.' && fd != dirfd(dir)) found.push_back(fd);
+    }
+    closedir(dir);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Runs a piece of the program. The script running out ends it as it ends a
+// run; the files it had open then would close with the program, so they are
+// closed here. A piece that returns must have closed every file it opened.
 template <class Action>
 void run(Action action) {
+    const std::vector<int> before = open_descriptors();
+    bool ended = false;
     try {
         action();
     } catch (const ProgramEnd&) {
+        ended = true;
+    }
+    for (int fd : open_descriptors()) {
+        if (std::binary_search(before.begin(), before.end(), fd)) continue;
+        if (!ended) {
+            std::fprintf(stderr, "kelvoran fuzz: broken: a file is left open (descriptor %d)\n", fd);
+            std::abort();
+        }
+        close(fd);
     }
 }
 
