@@ -124,7 +124,7 @@ TEST(ArabianParts, WindowOfTheChartKindOrOfTheRadixJudgedForItsOwnMoment) {
         EXPECT_TRUE(shows_font_text(p, 16, 132 + 16 * 18 + 1, "Passions")) << c.title;
         EXPECT_EQ(p.pixels[452][5], kBlue) << "the window reaches (5, 452)";
         EXPECT_EQ(changed, 0) << "the screen comes back";
-        EXPECT_EQ(ActiveRecord.Hour, 0.0f);
+        EXPECT_EQ(float{ActiveRecord.Hour}, 0.0f);
         EXPECT_EQ(SolarReturnPositions.BodyLongitude[kSun], 280.0f);
     }
 }

@@ -94,10 +94,10 @@ TEST(SolarReturn, TheMomentFoundPutsTheSunBackOnTheNatalSun) {
                                         << c.natal.Day << ", return " << r.Year << "-" << r.Month
                                         << "-" << r.Day << " " << r.Hour);
         // The place and zone are kept, the clock is local and within the day.
-        EXPECT_EQ(r.TimeZone, c.natal.TimeZone);
-        EXPECT_EQ(r.Longitude, c.natal.Longitude);
-        EXPECT_GE(r.Hour, 0);
-        EXPECT_LE(r.Hour, 24);
+        EXPECT_EQ(float{r.TimeZone}, float{c.natal.TimeZone});
+        EXPECT_EQ(float{r.Longitude}, float{c.natal.Longitude});
+        EXPECT_GE(float{r.Hour}, 0);
+        EXPECT_LE(float{r.Hour}, 24);
         compute_positions(r, r.Hour + r.TimeZone, 1);
         // The theory floors to hundredths: one step at most.
         EXPECT_LE(angular_distance(ActivePositions.BodyLongitude[kSun], natal_sun), 0.0101f);
@@ -158,7 +158,7 @@ TEST(Progression, ADayForEachYearOfAge) {
         EXPECT_EQ(p.Month, c.to_month);
         EXPECT_EQ(p.Day, c.to_day);
         EXPECT_EQ(p.Year, c.to_year);
-        EXPECT_EQ(p.Hour, natal.Hour);
+        EXPECT_EQ(float{p.Hour}, float{natal.Hour});
         // The progressed set is the chart of the progressed moment itself.
         const PositionSet progressed = ProgressedPositions;
         ActiveRecord = p;

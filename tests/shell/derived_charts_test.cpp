@@ -209,9 +209,9 @@ TEST(MoonPhaseTransit, TheMomentInThePlaceOfTheChartOnScreenAgainstTheNatalChart
         EXPECT_EQ(t.Day, c.day);
         EXPECT_EQ(t.Year, c.year);
         EXPECT_FLOAT_EQ(t.Hour, c.local);
-        EXPECT_EQ(t.Latitude, place.Latitude);
-        EXPECT_EQ(t.Longitude, place.Longitude);
-        EXPECT_EQ(t.TimeZone, place.TimeZone);
+        EXPECT_EQ(float{t.Latitude}, float{place.Latitude});
+        EXPECT_EQ(float{t.Longitude}, float{place.Longitude});
+        EXPECT_EQ(float{t.TimeZone}, float{place.TimeZone});
         // The transit set is the sky of that moment.
         const PositionSet transit = TransitPositions;
         ActiveRecord = t;
@@ -326,8 +326,8 @@ TEST_F(AgeCommands, DirectedThirtyShowsItsSiderealTimeAndItsHouses) {
     EXPECT_EQ(direction_age, 30);
     // In January the Sun runs a little over a degree a day: a little over 2 hours.
     EXPECT_EQ(directed_.Day, 1);
-    EXPECT_GT(directed_.Hour, 14.0f);
-    EXPECT_LT(directed_.Hour, 14.1f);
+    EXPECT_GT(float{directed_.Hour}, 14.0f);
+    EXPECT_LT(float{directed_.Hour}, 14.1f);
 }
 
 TEST_F(AgeCommands, TablesAndTheAspectariumWorkOnTheChartOnScreen) {
