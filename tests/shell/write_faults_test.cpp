@@ -68,7 +68,8 @@ Outcome attempt(const WritePath& path, FileStep step, long k, int code) {
     Outcome out;
     out.contents = file_contents(path.file);
     out.reported = path.on_stderr
-                       ? messages.find("cannot write snapshot") != std::string::npos
+                       ? messages.find("cannot write snapshot ./" + std::string(path.file) + ": " +
+                                       file_error_reason(code)) != std::string::npos
                        : last_reported_file_error == code;
     return out;
 }
