@@ -46,6 +46,41 @@ const float kElements[11][16] = {
 
 constexpr int kKeplerPassLimit = 50;
 
+// Eccentric anomaly in radians, with its sine and cosine in double: the last
+// pass has mostly taken them at the very E it returns.
+struct KeplerSolution {
+    float E = 0;
+    double sin_E = 0, cos_E = 0;
+};
+
+KeplerSolution kepler_solution(float e, float M) {
+    // Newton's method. The residual-minus-step test alone is met at once near
+    // E = 90 or 270 degrees, where 1 - e cos E is 1, so the steps go on until
+    // the step itself is small too.
+    KeplerSolution k;
+    k.E = M;
+    bool taken = false;
+    for (int pass = 0; pass < kKeplerPassLimit; ++pass) {
+        k.sin_E = std::sin(static_cast<double>(k.E));
+        k.cos_E = std::cos(static_cast<double>(k.E));
+        taken = true;
+        const float D = static_cast<float>(k.E - e * k.sin_E - M);
+        const float F = static_cast<float>(D / (1.0 - e * k.cos_E));
+        const float gap = std::fabs(D - F);
+        const bool step_large = std::fabs(F) > 1e-5f;
+        if (gap > 1e-6f || step_large) {
+            k.E = k.E - F;
+            taken = false;
+        }
+        if (gap <= 1e-5f && !step_large) break;
+    }
+    if (!taken) {
+        k.sin_E = std::sin(static_cast<double>(k.E));
+        k.cos_E = std::cos(static_cast<double>(k.E));
+    }
+    return k;
+}
+
 // Heliocentric ecliptic vector and longitude of one orbit at T.
 struct Heliocentric {
     float X = 0, Y = 0, Z = 0;
@@ -67,13 +102,12 @@ Heliocentric heliocentric_position(int s, float T) {
     float M = static_cast<float>(mean_anomaly - 360.0 * std::floor(mean_anomaly / 360.0));
     M = degrees_to_radians(M);
     const float e = element_value(s, 4, T);
-    const float E = solve_kepler(e, M);
+    const KeplerSolution kepler = kepler_solution(e, M);
     const float a = element_coefficient(s, 7);
 
     // Orbital plane, from the perihelion.
-    float x = static_cast<float>((std::cos(static_cast<double>(E)) - e) * a);
-    float y = static_cast<float>(std::sin(static_cast<double>(E)) *
-                                 std::sqrt(1.0 - static_cast<double>(e) * e) * a);
+    float x = static_cast<float>((kepler.cos_E - e) * a);
+    float y = static_cast<float>(kepler.sin_E * std::sqrt(1.0 - static_cast<double>(e) * e) * a);
     float nu = 0, r = 0;
     rectangular_to_polar(x, y, nu, r);
 
@@ -132,19 +166,7 @@ float element_value(int body, int k, float T) {
 }
 
 float solve_kepler(float e, float M) {
-    // Newton's method. The residual-minus-step test alone is met at once near
-    // E = 90 or 270 degrees, where 1 - e cos E is 1, so the steps go on until
-    // the step itself is small too.
-    float E = M;
-    for (int pass = 0; pass < kKeplerPassLimit; ++pass) {
-        const float D = static_cast<float>(E - e * std::sin(static_cast<double>(E)) - M);
-        const float F = static_cast<float>(D / (1.0 - e * std::cos(static_cast<double>(E))));
-        const float gap = std::fabs(D - F);
-        const bool step_large = std::fabs(F) > 1e-5f;
-        if (gap > 1e-6f || step_large) E = E - F;
-        if (gap <= 1e-5f && !step_large) break;
-    }
-    return E;
+    return kepler_solution(e, M).E;
 }
 
 MoonPosition moon_position(float T) {
@@ -166,12 +188,14 @@ MoonPosition moon_position(float T) {
     // Each argument is formed in double and handed over as a float.
     const double mp = Mp, m = M, f = F, d = D, d2 = D2;
     auto sn = [](double argument) { return sin_degrees(static_cast<float>(argument)); };
+    // Terms the longitude and the node share.
+    const float sin_m = sn(m), sin_2f = sn(2 * f), sin_d2 = sn(d2), sin_2f_d2 = sn(2 * f - d2);
 
-    const double dL = 22639.6 * sn(mp) - 4586.4 * sn(mp - d2) + 2369.9 * sn(d2) +
-                      769.0 * sn(2 * mp) - 669.0 * sn(m) - 411.6 * sn(2 * f) -
+    const double dL = 22639.6 * sn(mp) - 4586.4 * sn(mp - d2) + 2369.9 * sin_d2 +
+                      769.0 * sn(2 * mp) - 669.0 * sin_m - 411.6 * sin_2f -
                       212.0 * sn(2 * mp - d2) - 206.0 * sn(mp + m - d2) + 192.0 * sn(mp + d2) -
                       165.0 * sn(m - d2) + 148.0 * sn(mp - m) - 125.0 * sn(d) - 110.0 * sn(mp + m) -
-                      55.0 * sn(2 * f - d2);
+                      55.0 * sin_2f_d2;
 
     const double dB = 18461.5 * sn(f) + 1010.0 * sn(mp + f) - 999.0 * sn(f - mp) -
                       624.0 * sn(f - d2) + 199.0 * sn(d2 - mp + f) - 167.0 * sn(f - d2 + mp) +
@@ -179,8 +203,8 @@ MoonPosition moon_position(float T) {
                       32.0 * sn(f - 2 * mp) - 30.0 * sn(f - d2 + m) - 45.0 * sn(2 * f + mp) +
                       40.0 * sn(mp - 2 * f);
 
-    const double node = N + 5392.0 * sn(2 * f - d2) - 541.0 * sn(m) - 442.0 * sn(d2) +
-                        423.0 * sn(2 * f) - 291.0 * sn(2 * mp - 2 * f);
+    const double node = N + 5392.0 * sin_2f_d2 - 541.0 * sin_m - 442.0 * sin_d2 + 423.0 * sin_2f -
+                        291.0 * sn(2 * mp - 2 * f);
 
     MoonPosition moon;
     moon.longitude = modulo_360(truncate_hundredths(via_radians(arcsec_to_degrees(Lp + dL))));
