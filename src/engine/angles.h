@@ -8,6 +8,17 @@ inline constexpr double kDegreesPerRadian = 57.29577951308232;
 // Stands in for an exact zero so that an angle or component is never 0.
 inline constexpr float kZeroReplacement = 1.7545299657584223e-9f;
 
+// Sine and cosine of one angle in radians, in double: both from one
+// reduction. Below a million radians they agree with the C
+// library's to the last bit or one above or below it, which no float the
+// engine keeps can tell apart; beyond that they are the library's own.
+struct SinCos {
+    double sin, cos;
+};
+SinCos sin_cos(double x);
+// Arctangent in radians, double, as close to the C library's as sin_cos is.
+double arctangent(double t);
+
 float sin_degrees(float a);
 float cos_degrees(float a);
 float tan_degrees(float a);

@@ -61,8 +61,9 @@ KeplerSolution kepler_solution(float e, float M) {
     k.E = M;
     bool taken = false;
     for (int pass = 0; pass < kKeplerPassLimit; ++pass) {
-        k.sin_E = std::sin(static_cast<double>(k.E));
-        k.cos_E = std::cos(static_cast<double>(k.E));
+        const SinCos t = sin_cos(k.E);
+        k.sin_E = t.sin;
+        k.cos_E = t.cos;
         taken = true;
         const float D = static_cast<float>(k.E - e * k.sin_E - M);
         const float F = static_cast<float>(D / (1.0 - e * k.cos_E));
@@ -75,8 +76,9 @@ KeplerSolution kepler_solution(float e, float M) {
         if (gap <= 1e-5f && !step_large) break;
     }
     if (!taken) {
-        k.sin_E = std::sin(static_cast<double>(k.E));
-        k.cos_E = std::cos(static_cast<double>(k.E));
+        const SinCos t = sin_cos(k.E);
+        k.sin_E = t.sin;
+        k.cos_E = t.cos;
     }
     return k;
 }
@@ -247,7 +249,7 @@ void compute_positions(const PersonRecord& record, float universal_hours, int la
         const float K = static_cast<float>((r_root + R_root) * r_root * R_root /
                                            (h.radius * r_root + earth.radius * R_root));
         const float test = static_cast<float>(
-            K - std::cos(static_cast<double>(earth.longitude_radians) - h.longitude_radians));
+            K - sin_cos(static_cast<double>(earth.longitude_radians) - h.longitude_radians).cos);
 
         const float dx = h.X - earth.X;
         float dy = h.Y - earth.Y;
