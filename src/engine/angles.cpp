@@ -150,10 +150,10 @@ float acos_degrees(float x) {
 }
 
 float degrees_to_radians(float a) {
-    return static_cast<float>(a * kPi / 180.0);
+    return static_cast<float>(a * (kPi / 180.0));
 }
 float radians_to_degrees(float r) {
-    return static_cast<float>(r * 180.0 / kPi);
+    return static_cast<float>(r * (180.0 / kPi));
 }
 
 float float_modulo(float p, float q) {

@@ -102,3 +102,9 @@ int run_ephemeris(int argc, char** argv, std::ostream& out, std::ostream& err);
 CivilDate parse_month(const std::string& option, const std::string& text);
 int run_biorhythm(int argc, char** argv, std::ostream& out, std::ostream& err);
 int run_calendar(int argc, char** argv, std::ostream& out, std::ostream& err);
+
+// One ephemeris CSV row (date, then each body's longitude and "r" or
+// nothing), appended to line with its newline; no allocation once line has
+// grown to a row's length.
+struct PositionSet;
+void append_ephemeris_csv_row(std::string& line, const std::string& date, const PositionSet& p);
