@@ -10,12 +10,6 @@ constexpr float kLoopLimitTurns = 10.0f;
 
 }  // namespace
 
-float sin_degrees(float a) {
-    return static_cast<float>(angle_series::sine(a * kPi / 180.0));
-}
-float cos_degrees(float a) {
-    return static_cast<float>(angle_series::cosine(a * kPi / 180.0));
-}
 float tan_degrees(float a) {
     return static_cast<float>(std::tan(a * kPi / 180.0));
 }

@@ -22,8 +22,8 @@ inline SinCos sin_cos(double x);
 // Arctangent in radians, double, as close to the C library's as sin_cos is.
 inline double arctangent(double t);
 
-float sin_degrees(float a);
-float cos_degrees(float a);
+inline float sin_degrees(float a);
+inline float cos_degrees(float a);
 float tan_degrees(float a);
 float atan_degrees(float x);  // (-90, 90)
 float asin_degrees(float x);  // |x| >= 1 gives +-90
@@ -180,4 +180,11 @@ inline void rectangular_to_polar(float x, float& y, float& angle, float& radius)
     if (y < 0) angle = static_cast<float>(angle + kPi);
     // Rounding can lift an angle just short of a full turn onto 2 pi itself.
     if (angle >= static_cast<float>(2.0 * kPi)) angle = 0.0f;
+}
+
+inline float sin_degrees(float a) {
+    return static_cast<float>(angle_series::sine(a * kPi / 180.0));
+}
+inline float cos_degrees(float a) {
+    return static_cast<float>(angle_series::cosine(a * kPi / 180.0));
 }
