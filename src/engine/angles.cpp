@@ -74,7 +74,10 @@ float normalise_hours(float h) {
 }
 
 float truncate_hundredths(float a) {
-    return static_cast<float>(std::floor(a * 100.0) / 100.0);
+    // a * 100 is exact in double; for every whole k up to 4e8 in size (each
+    // one tried) k * 0.01 rounds to the same float as k / 100, and sooner.
+    const double k = std::floor(a * 100.0);
+    return static_cast<float>(std::fabs(k) <= 4e8 ? k * 0.01 : k / 100.0);
 }
 
 float angular_distance(float a, float b) {

@@ -127,7 +127,7 @@ inline double cosine(double x) {
 
 }  // namespace angle_series
 
-inline double arctangent(double t) {
+[[gnu::always_inline]] inline double arctangent(double t) {
     using namespace angle_series;
     const double a = std::fabs(t);
     if (!(a <= 1e15)) return std::atan(t);  // also infinities and NaN
@@ -142,7 +142,7 @@ inline double arctangent(double t) {
     return t < 0 ? -result : result;
 }
 
-inline SinCos sin_cos(double x) {
+[[gnu::always_inline]] inline SinCos sin_cos(double x) {
     using namespace angle_series;
     if (!(std::fabs(x) < kReducedLimit)) return {std::sin(x), std::cos(x)};
     const auto [n, r] = reduced(x);
@@ -160,7 +160,7 @@ inline SinCos sin_cos(double x) {
     }
 }
 
-inline void polar_to_rectangular(float& angle, float radius, float& x, float& y) {
+[[gnu::always_inline]] inline void polar_to_rectangular(float& angle, float radius, float& x, float& y) {
     if (angle == 0.0f) angle = kZeroReplacement;
     const SinCos t = sin_cos(angle);
     x = static_cast<float>(radius * t.cos);
@@ -183,8 +183,8 @@ inline void rectangular_to_polar(float x, float& y, float& angle, float& radius)
 }
 
 inline float sin_degrees(float a) {
-    return static_cast<float>(angle_series::sine(a * kPi / 180.0));
+    return static_cast<float>(angle_series::sine(a * (kPi / 180.0)));
 }
 inline float cos_degrees(float a) {
-    return static_cast<float>(angle_series::cosine(a * kPi / 180.0));
+    return static_cast<float>(angle_series::cosine(a * (kPi / 180.0)));
 }
