@@ -13,6 +13,7 @@
 #include "engine/precise.h"
 #include "persons/record.h"
 #include "shell/cli.h"
+#include "shell/cli_args.h"
 
 namespace {
 
@@ -159,6 +160,20 @@ void BM_EphemerisYearText(benchmark::State& state) {
     ephemeris_year(state, nullptr);
 }
 BENCHMARK(BM_EphemerisYearCsv)->Unit(benchmark::kMillisecond);
+
+// The formatting of one CSV row alone, from a chart of the spread.
+void BM_EphemerisCsvRow(benchmark::State& state) {
+    const PersonRecord& r = moments()[1000];
+    compute_positions(r, r.Hour, 10);
+    const PositionSet p = ActivePositions;
+    std::string line;
+    for (auto _ : state) {
+        line.clear();
+        append_ephemeris_csv_row(line, "2000-01-01", p);
+        benchmark::DoNotOptimize(line.data());
+    }
+}
+BENCHMARK(BM_EphemerisCsvRow);
 BENCHMARK(BM_EphemerisYearText)->Unit(benchmark::kMillisecond);
 
 }  // namespace

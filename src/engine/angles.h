@@ -78,11 +78,13 @@ inline double cos_series(double z, double z2, double z4) {
     return 1.0 - 0.5 * z + z2 * (low + high * z4);
 }
 
-// Arctangents of 0, 1/8, ... 1, where the series below starts from.
-inline constexpr double kArctangents[9] = {
-    0.0,                 0.12435499454676144, 0.24497866312686414,
-    0.35877067027057225, 0.4636476090008061,  0.5585993153435624,
-    0.6435011087932844,  0.7188299996216245,  0.7853981633974483,
+// Arctangents of 0, 1/8, ... 2, where the series below starts from.
+inline constexpr double kArctangents[17] = {
+    0.0,                 0.12435499454676144, 0.24497866312686414, 0.35877067027057225,
+    0.4636476090008061,  0.5585993153435624,  0.6435011087932844,  0.7188299996216245,
+    0.7853981633974483,  0.844153986113171,   0.8960553845713439,  0.9420000403794636,
+    0.982793723247329,   1.0191413442663497,  1.0516502125483738,  1.0808390005411683,
+    1.1071487177940904,
 };
 
 // Series of atan u for |u| <= 1/16: the first term left out is below 1e-18 of u.
@@ -131,8 +133,8 @@ inline double cosine(double x) {
     using namespace angle_series;
     const double a = std::fabs(t);
     if (!(a <= 1e15)) return std::atan(t);  // also infinities and NaN
-    // Above 1, atan a = pi/2 - atan(1/a).
-    const bool inverted = a > 1.0;
+    // Above 2, atan a = pi/2 - atan(1/a): the difference loses little there.
+    const bool inverted = a > 2.0;
     const double b = inverted ? 1.0 / a : a;
     const int i = static_cast<int>(b * 8.0 + 0.5);
     const double c = i / 8.0;

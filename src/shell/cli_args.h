@@ -108,3 +108,6 @@ int run_calendar(int argc, char** argv, std::ostream& out, std::ostream& err);
 // grown to a row's length.
 struct PositionSet;
 void append_ephemeris_csv_row(std::string& line, const std::string& date, const PositionSet& p);
+// The shortest text of a finite v that reads back to it (as shortest() gives),
+// written at out; returns the end.
+char* shortest_longitude(char* out, char* limit, float v);

@@ -73,6 +73,27 @@ void write_ephemeris_row(std::ostream& out, EphemerisFormat format, const std::s
 
 }  // namespace
 
+char* shortest_longitude(char* out, char* limit, float v) {
+    // Longitudes are floored to hundredths: for those the digits of k / 100,
+    // trailing zeros dropped, are the shortest text that reads back (any
+    // shorter one is 0.01 away), and much quicker than the general search.
+    const double scaled = static_cast<double>(v) * 100.0;
+    if (!std::signbit(v) && v < 1000.0f) {
+        const long k = std::lround(scaled);
+        if (static_cast<float>(k / 100.0) == v) {
+            out = std::to_chars(out, limit, k / 100).ptr;
+            const int cents = static_cast<int>(k % 100);
+            if (cents != 0) {
+                *out++ = '.';
+                *out++ = static_cast<char>('0' + cents / 10);
+                if (cents % 10 != 0) *out++ = static_cast<char>('0' + cents % 10);
+            }
+            return out;
+        }
+    }
+    return std::to_chars(out, limit, v).ptr;
+}
+
 void append_ephemeris_csv_row(std::string& line, const std::string& date, const PositionSet& p) {
     line += date;
     for (int i = 1; i <= 11; ++i) {
@@ -81,7 +102,7 @@ void append_ephemeris_csv_row(std::string& line, const std::string& date, const 
         char* end = buffer + 1;
         const float v = p.BodyLongitude[i];
         if (std::isfinite(v)) {
-            end = std::to_chars(end, buffer + sizeof buffer - 3, v).ptr;
+            end = shortest_longitude(end, buffer + sizeof buffer - 3, v);
         } else {
             for (const char c : {'n', 'u', 'l', 'l'}) *end++ = c;
         }
