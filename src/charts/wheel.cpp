@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "charts/orbs.h"
+#include "charts/aspects.h"
 #include "engine/angles.h"
 #include "engine/exchange.h"
 #include "engine/position_set.h"

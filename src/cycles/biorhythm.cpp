@@ -8,13 +8,13 @@
 
 #include "cycles/month.h"
 #include "engine/calendar.h"
-#include "persons/editors.h"
 #include "persons/record.h"
 #include "platform/platform.h"
+#include "screen/dialogs.h"
+#include "screen/editors.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
-#include "shell/dialogs.h"
 
 const BiorhythmCycle kBiorhythmCycles[4] = {
     {23, "EARTH", kBrown},

@@ -9,11 +9,11 @@
 
 #include "cycles/month.h"
 #include "engine/calendar.h"
-#include "persons/editors.h"
 #include "persons/record.h"
+#include "screen/dialogs.h"
+#include "screen/editors.h"
 #include "screen/format.h"
 #include "screen/screen.h"
-#include "shell/dialogs.h"
 
 namespace {
 

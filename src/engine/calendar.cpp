@@ -136,13 +136,17 @@ bool normalise_date_hour(std::int16_t& month, std::int16_t& day, std::int16_t& y
     return true;
 }
 
-bool is_leap_year(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 std::string weekday_name(int weekday) {
     static const char* const kNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                           "Thursday", "Friday", "Saturday"};
     if (weekday < 0 || weekday > 6) return "";
     return kNames[weekday];
+}
+
+std::string date_text(int month, int day, int year) {
+    double jd = julian_day(month, day, year);
+    double weeks = (jd + 1.5) / 7;
+    int weekday = static_cast<int>(std::floor((weeks - std::trunc(weeks)) * 7 + 0.5));
+    return weekday_name(weekday) + " " + month_name(month) + " " + std::to_string(day) + " " +
+           std::to_string(year);
 }

@@ -1,6 +1,8 @@
 // Calendar and time: Julian days, sidereal time, obliquity, date carrying.
 #pragma once
 
+#include "screen/format.h"
+
 #include <cstdint>
 #include <string>
 
@@ -25,6 +27,7 @@ void calendar_date(double jd, std::int16_t& month, std::int16_t& day, std::int16
 // Carries whole days so that 0 <= hour <= 24. A non-finite hour is refused:
 // returns false and changes nothing.
 bool normalise_date_hour(std::int16_t& month, std::int16_t& day, std::int16_t& year, float& hour);
-bool is_leap_year(int year);
-std::string weekday_name(int weekday);  // 0 Sunday .. 6 Saturday, else ""
+std::string weekday_name(int weekday);
+// "Saturday January 1 2000".
+std::string date_text(int month, int day, int year);  // 0 Sunday .. 6 Saturday, else ""
 float obliquity_of(float T);            // degrees

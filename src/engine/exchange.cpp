@@ -5,6 +5,7 @@
 #include "engine/calendar.h"
 #include "engine/position_set.h"
 #include "persons/record.h"
+#include "screen/dialogs.h"
 
 std::string chart_kind = "Radix";
 
@@ -49,4 +50,16 @@ void swap_chart_kind_data() {
         swap_transit_data();
     else if (chart_kind == "Solar Return")
         swap_solar_return_data();
+}
+
+bool is_computed(const PositionSet& set) {
+    return set.BodyLongitude[kSun] != 0 || set.BodyLongitude[kMoon] != 0;
+}
+
+void clear_position_set(PositionSet& set) {
+    set = PositionSet{};
+}
+
+void not_available() {
+    not_available_for(chart_kind);
 }

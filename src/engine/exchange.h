@@ -7,9 +7,18 @@
 // "Radix", "Solar Return", "Transit", "Progressed" or "Directions".
 extern std::string chart_kind;
 
+// The not-available notice for the chart kind on screen.
+void not_available();
+
 // By chart_kind; does nothing for "Radix" or any other text. Twice restores.
 void swap_chart_kind_data();
 void swap_progressed_data();
 void swap_directions_data();
 void swap_transit_data();
 void swap_solar_return_data();
+
+struct PositionSet;
+// A set counts as computed unless its Sun and Moon are both exactly 0.
+bool is_computed(const PositionSet& set);
+// Back to the never-computed state: longitudes, latitudes and cusps 0, marks empty.
+void clear_position_set(PositionSet& set);

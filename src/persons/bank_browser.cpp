@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "persons/editors.h"
 #include "platform/files.h"
+#include "screen/dialogs.h"
+#include "screen/editors.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 
 #include "engine/angles.h"
 #include "engine/exchange.h"
-#include "persons/editors.h"
 #include "persons/entry.h"
 #include "persons/frames.h"
 #include "persons/record.h"
+#include "screen/dialogs.h"
+#include "screen/editors.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
 
 namespace {
 

@@ -9,16 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/calendar.h"
 #include "engine/exchange.h"
 #include "engine/position_set.h"
 #include "persons/bank_browser.h"
-#include "persons/entry_screen.h"
+#include "persons/entry.h"
 #include "persons/frames.h"
+#include "screen/dialogs.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// Appends records first..last of `from` to `to`, whose next record is *next.
+// Appends records first..last of `from` to `to` from its record `next` on.
 int copy_records(File& from, long first, long last, File& to, long& next) {
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(kCopyRecords) * kBankRecordLength);
     for (long k = first; k <= last; k += kCopyRecords) {
@@ -95,7 +96,7 @@ void put_text(int row, int column, const std::string& text) {
     print_text(text, false);
 }
 
-// Cut to its place, so the figures of a damaged record (a year of 30000, a
+// Cut to its place, so the figures of a damaged record (a month of -32768, a
 // zone of 1e20) cannot spill over the next field or wrap onto the next row.
 void put_field(int row, int column, const std::string& text, int width) {
     put_text(row, column, text.substr(0, static_cast<std::size_t>(width)));

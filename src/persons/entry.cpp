@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "engine/angles.h"
-#include "persons/editors.h"
 #include "persons/record.h"
 #include "platform/platform.h"
+#include "screen/dialogs.h"
+#include "screen/editors.h"
 #include "screen/format.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
 
 namespace {
 

@@ -10,22 +10,6 @@
 #include "persons/record.h"
 #include "screen/format.h"
 
-float decimal_to_dmmss(float x) {
-    float degrees = std::trunc(x);
-    float minutes_exact = (x - degrees) * 60;
-    float minutes = std::trunc(minutes_exact);
-    float seconds = (minutes_exact - minutes) * 60;
-    float result = degrees + (minutes + (seconds + 0.5f) / 100) / 100;
-    // The half second is added after the minutes, so 59' 55" would print as
-    // 60': carry into the degrees instead, judged by the printed text itself.
-    std::string printed = format_number("###.##", std::fabs(result));
-    if (printed.size() >= 3 && printed.compare(printed.size() - 3, 3, ".60") == 0) {
-        float carried = std::fabs(degrees) + 1;
-        result = x < 0 ? -carried : carried;
-    }
-    return result;
-}
-
 std::string format_angle_letter(float value, const std::string& positive_letter,
                                 const std::string& negative_letter) {
     const std::string& letter = value < 0 ? negative_letter : positive_letter;

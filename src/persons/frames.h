@@ -2,6 +2,8 @@
 // the record's numbers, and the clearing of the five slots.
 #pragma once
 
+#include "screen/format.h"
+
 #include <string>
 
 #include "screen/screen.h"
@@ -10,10 +12,6 @@
 constexpr Rect UpperDataFrame{3, 50, 156, 258};
 constexpr Rect LowerDataFrame{3, 260, 156, 468};
 
-// Decimal degrees (or hours) to the D.MM form that displays print with two
-// decimals and DEFAULT.DTA stores. Minutes that would print as 60 are carried
-// into the degrees, so 13.99861 (13 deg 59' 55") gives 14.00, not 13.60.
-float decimal_to_dmmss(float x);
 
 // A latitude or longitude with the hemisphere letter in place of the point:
 // " 51N29'", "05S30'", "000W00'", "002E20'". Zero counts as positive.

@@ -11,17 +11,17 @@
 #include "engine/exchange.h"
 #include "persons/city_bank.h"
 #include "persons/city_zones.h"
-#include "persons/editors.h"
 #include "persons/entry.h"
 #include "persons/frames.h"
 #include "persons/record.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "screen/dialogs.h"
+#include "screen/editors.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
 
 namespace {
 

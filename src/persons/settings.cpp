@@ -14,8 +14,8 @@
 #include "persons/record.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "screen/dialogs.h"
 #include "screen/format.h"
-#include "shell/dialogs.h"
 
 namespace {
 

@@ -50,6 +50,9 @@ bool write_plane_png(const std::string& path, std::string& error);
 // Writes any picture through its own DAC as a PNG file (palette image: the
 // pixel values are the colour numbers, the palette is the DAC in 8 bits).
 bool write_png(const std::string& path, const Plane& picture, std::string& error);
+// The same encoding of any width x height picture of colour numbers, in memory.
+bool png_bytes(int width, int height, const std::uint8_t* pixels, const std::uint8_t (*dac)[3],
+               std::vector<std::uint8_t>& out, std::string& error);
 
 
 // The machine's local date and time.

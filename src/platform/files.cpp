@@ -475,3 +475,15 @@ void file_replace_abandon(File& temp) {
     file_close(temp);
     if (!temp_path.empty()) ::unlink(temp_path.c_str());
 }
+
+std::string file_places_searched(const std::string& name, FileMode mode) {
+    auto absolute = [](const std::string& path) {
+        if (!path.empty() && path[0] == '/') return path;
+        char buffer[PATH_MAX];
+        return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) + "/" + path : path;
+    };
+    std::string places = absolute(resolve_file_name(name));
+    if (!writable(mode) && name.find('/') == std::string::npos && !data_dir.empty())
+        places += ", " + absolute(resolve_file_name(data_dir + "/" + name));
+    return places;
+}

@@ -58,6 +58,10 @@ const std::string& data_directory();
 // tree's data directory. argv0 is used when the executable cannot be found.
 void choose_data_directory(const char* argv0);
 
+// Where a file is looked for when opened in `mode`: the current directory,
+// and for reading a bare name also the shipped data ("/cwd/NAME, /data/NAME").
+std::string file_places_searched(const std::string& name, FileMode mode);
+
 // Maps an errno value to an error code of the table.
 int error_code_from_errno(int err);
 

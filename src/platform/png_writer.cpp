@@ -7,34 +7,48 @@
 
 #include "platform/backends.h"
 
-bool write_png(const std::string& path, const Plane& picture, std::string& error) {
+bool png_bytes(int width, int height, const std::uint8_t* pixels, const std::uint8_t (*dac)[3],
+               std::vector<std::uint8_t>& out, std::string& error) {
     // A palette image keeps the colour numbers exact: two colours that look
     // alike (during a fade, say) stay apart in the file. Sixteen entries
     // when every pixel is a colour number 0..15 gives a 4-bit file.
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     bool sixteen = true;
-    for (const auto& row : picture.pixels) {
-        for (std::uint8_t p : row) sixteen = sixteen && p < 16;
-    }
+    for (std::size_t i = 0; i < count && sixteen; ++i) sixteen = pixels[i] < 16;
     unsigned char colormap[256 * 3];
     for (int i = 0; i < 256; ++i) {
-        for (int c = 0; c < 3; ++c) colormap[i * 3 + c] = dac_to_8bit(picture.dac[i][c]);
+        for (int c = 0; c < 3; ++c) colormap[i * 3 + c] = dac_to_8bit(dac[i][c]);
     }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    image.colormap_entries = sixteen ? 16 : 256;
+    png_alloc_size_t size = 0;
+    bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, pixels, width, colormap) != 0;
+    if (ok) {
+        out.resize(size);
+        ok = png_image_write_to_memory(&image, out.data(), &size, 0, pixels, width, colormap) != 0;
+        out.resize(ok ? size : 0);
+    }
+    if (!ok) error = image.message;
+    png_image_free(&image);
+    return ok;
+}
 
+bool write_png(const std::string& path, const Plane& picture, std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    if (!png_bytes(kScreenWidth, kScreenHeight, &picture.pixels[0][0], picture.dac, bytes, error))
+        return false;
     std::FILE* fp = std::fopen(path.c_str(), "wb");
     if (!fp) {
         error = std::strerror(errno);
         return false;
     }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kScreenWidth;
-    image.height = kScreenHeight;
-    image.format = PNG_FORMAT_RGB_COLORMAP;
-    image.colormap_entries = sixteen ? 16 : 256;
-    bool ok = png_image_write_to_stdio(&image, fp, 0, picture.pixels, kScreenWidth, colormap) != 0;
-    if (!ok) error = image.message;
-    png_image_free(&image);
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), fp) == bytes.size();
+    if (!ok) error = std::strerror(errno);
     if (std::fflush(fp) != 0 && ok) {
         error = std::strerror(errno);
         ok = false;

@@ -8,8 +8,6 @@
 #include <string>
 #include <system_error>
 
-#include "engine/calendar.h"
-#include "persons/frames.h"
 
 namespace {
 
@@ -192,14 +190,6 @@ float fraction_part(float x) {
     return fraction;
 }
 
-std::string date_text(int month, int day, int year) {
-    double jd = julian_day(month, day, year);
-    double weeks = (jd + 1.5) / 7;
-    int weekday = static_cast<int>(std::floor((weeks - std::trunc(weeks)) * 7 + 0.5));
-    return weekday_name(weekday) + " " + month_name(month) + " " + std::to_string(day) + " " +
-           std::to_string(year);
-}
-
 bool is_valid_date(int month, int day, int year) {
     if (month < 1 || month > 12 || year <= 1581 || day < 1) return false;
     int last = 31;
@@ -301,4 +291,24 @@ bool leading_number(const std::string& text, double& value) {
     }
     value = parsed;
     return true;
+}
+
+bool is_leap_year(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+float decimal_to_dmmss(float x) {
+    float degrees = std::trunc(x);
+    float minutes_exact = (x - degrees) * 60;
+    float minutes = std::trunc(minutes_exact);
+    float seconds = (minutes_exact - minutes) * 60;
+    float result = degrees + (minutes + (seconds + 0.5f) / 100) / 100;
+    // The half second is added after the minutes, so 59' 55" would print as
+    // 60': carry into the degrees instead, judged by the printed text itself.
+    std::string printed = format_number("###.##", std::fabs(result));
+    if (printed.size() >= 3 && printed.compare(printed.size() - 3, 3, ".60") == 0) {
+        float carried = std::fabs(degrees) + 1;
+        result = x < 0 ? -carried : carried;
+    }
+    return result;
 }

@@ -13,8 +13,12 @@ std::string format_numbers(const std::string& mask, const float* values, int cou
 // separator "." gives D.MM, any other separator (":" or "\xF8") D<sep>MM'.
 std::string format_deg_min(float value, const std::string& separator);
 float fraction_part(float x);
-std::string date_text(int month, int day, int year);
+// Decimal degrees (or hours) to the D.MM form that displays print with two
+// decimals and DEFAULT.DTA stores. Minutes that would print as 60 are carried
+// into the degrees, so 13.99861 (13 deg 59' 55") gives 14.00, not 13.60.
+float decimal_to_dmmss(float x);
 bool is_valid_date(int month, int day, int year);
+bool is_leap_year(int year);  // Gregorian rule
 // A number as the system's number-to-text gives it: a leading blank for
 // values >= 0, then the shortest digits that read back as the same float.
 std::string number_text(double value);

@@ -46,6 +46,17 @@ void wait_any_key() { wait_key_text(); }
 
 void flush_keyboard() { platform_flush_keys(); }
 
+void wait_key_or_click() {
+    mouse_show();
+    for (;;) {
+        if (!read_key_text().empty()) break;
+        mouse_read();
+        if (mouse_buttons != 0) break;
+    }
+    while (mouse_present && mouse_buttons != 0) mouse_read();
+    mouse_hide();
+}
+
 void mouse_reset() {
     mouse_present = platform_mouse_reset();
     pointer_shown = false;
@@ -80,3 +91,4 @@ void mouse_set_x_range(int min, int max) {
 void mouse_set_y_range(int min, int max) {
     if (mouse_present) platform_mouse_set_y_range(min, max);
 }
+

@@ -20,6 +20,9 @@ std::int16_t read_key_code();      // non-blocking, 0 when no key
 std::int16_t wait_key();           // waits, converts, then drops typed-ahead keys
 void wait_any_key();               // waits for a key and consumes it
 void flush_keyboard();
+// Shows the pointer, waits for a key (consumed) or a button, then for every
+// button to be let go, and hides the pointer again.
+void wait_key_or_click();
 
 extern bool mouse_present;
 extern bool pointer_shown;

@@ -20,9 +20,9 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/rom_fonts.h"
+#include "screen/dialogs.h"
 #include "screen/keys.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
 
 Pen pen;
 

@@ -12,8 +12,8 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/rom_fonts.h"
+#include "screen/dialogs.h"
 #include "screen/screen.h"
-#include "shell/dialogs.h"
 
 namespace {
 

@@ -23,13 +23,30 @@ const CliCommand kCommands[] = {
     {"chart", run_chart,
      "  kelvoran chart --date YYYY-MM-DD --time H.MM --zone H.MM --lat D.MM --lon D.MM\n"
      "           [--name TEXT] [--json]\n"
-     "  kelvoran chart --date YYYY-MM-DD --time H.MM --city NAME[,STATE] [--zone H.MM] ...\n"},
+     "  kelvoran chart --date YYYY-MM-DD --time H.MM --city NAME[,STATE] [--zone H.MM] ...\n"
+     "           [--solar-return YEAR | --transit YYYY-MM-DD H.MM]\n"
+     "           [--at-lat D.MM --at-lon D.MM --at-zone H.MM]\n"
+     "           [--progressed AGE | --directed AGE]\n"},
     {"ephemeris", run_ephemeris,
      "  kelvoran ephemeris --from YYYY-MM-DD --to YYYY-MM-DD [--step-days N]\n"
      "           [--time H.MM] [--zone H.MM] [--csv|--json]\n"},
+    {"analyses", run_analyses,
+     "  kelvoran analyses --date YYYY-MM-DD --time H.MM (--zone H.MM --lat D.MM --lon D.MM |\n"
+     "           --city NAME[,STATE]) [--name TEXT] [--json]\n"
+     "           [--solar-return YEAR | --transit YYYY-MM-DD H.MM]\n"
+     "           [--at-lat D.MM --at-lon D.MM --at-zone H.MM]\n"
+     "           [--progressed AGE | --directed AGE]\n"},
     {"biorhythm", run_biorhythm,
      "  kelvoran biorhythm --birth YYYY-MM-DD --month YYYY-MM [--csv|--json]\n"},
     {"calendar", run_calendar, "  kelvoran calendar --month YYYY-MM\n"},
+    {"phases", run_phases, "  kelvoran phases --year Y [--zone H.MM] [--json|--csv]\n"},
+    {"eclipses", run_eclipses, "  kelvoran eclipses --year Y [--zone H.MM] [--json|--csv]\n"},
+    {"render", run_render,
+     "  kelvoran render --date YYYY-MM-DD --time H.MM --zone H.MM --lat D.MM --lon D.MM\n"
+     "           [--name TEXT] [--style european|western|sky]\n"
+     "           --out FILE.png|FILE.bmp|FILE.gif [--scale N]\n"
+     "  kelvoran render --date YYYY-MM-DD --time H.MM --city NAME[,STATE] [--zone H.MM] ...\n"
+     "           [the derived-chart options of kelvoran chart]\n"},
 };
 
 std::string usage_text() {

@@ -4,23 +4,28 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/angles.h"
 #include "engine/calendar.h"
+#include "engine/derived.h"
+#include "engine/exchange.h"
+#include "engine/position_set.h"
 #include "engine/precise.h"
 #include "engine/zodiac.h"
+#include "persons/city_bank.h"
 #include "persons/city_zones.h"
 #include "persons/frames.h"
 #include "platform/files.h"
 #include "platform/timezones.h"
 #include "platform/cp437.h"
 #include "screen/format.h"
+#include "tables/moon_phases.h"
 
 OptionValues parse_options(int argc, char** argv, const std::vector<std::string>& with_value,
-                           const std::vector<std::string>& flags) {
+                           const std::vector<std::string>& flags,
+                           const std::vector<std::string>& with_two_values) {
     auto known = [](const std::vector<std::string>& list, const std::string& name) {
         for (const std::string& s : list)
             if (s == name) return true;
@@ -38,8 +43,21 @@ OptionValues parse_options(int argc, char** argv, const std::vector<std::string>
             name = name.substr(0, eq);
             inline_value = true;
         }
+        auto is_value = [&](int k) {
+            return k < argc && std::string(argv[k]).rfind("--", 0) != 0 && argv[k][0] != '\0';
+        };
         if (known(flags, name)) {
             if (inline_value) throw UsageError{name + " takes no value"};
+        } else if (known(with_two_values, name)) {
+            if (!inline_value) {
+                if (!is_value(i + 1) || !is_value(i + 2)) throw UsageError{name + " needs two values"};
+                value = std::string(argv[i + 1]) + " " + argv[i + 2];
+                i += 2;
+            }
+            const std::size_t space = value.find(' ');
+            if (space == std::string::npos || space == 0 || space + 1 == value.size() ||
+                value.find(' ', space + 1) != std::string::npos)
+                throw UsageError{name + " needs two values"};
         } else if (known(with_value, name) || name == "--engine") {
             if (!inline_value) {
                 if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0)
@@ -244,8 +262,6 @@ CityZoneNote city_zone_note;
 
 namespace {
 
-constexpr int kCityRecordLength = 72;
-
 struct BankCity {
     std::string city, state;  // code page 437, trimmed
     float latitude = 0, longitude = 0, zone = 0;
@@ -257,37 +273,27 @@ std::string upper_ascii(std::string s) {
     return s;
 }
 
-std::string trim_spaces(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // The cities of the bank named NAME whose state starts with STATE.
 std::vector<BankCity> cities_named(const std::string& option, const std::string& text) {
     std::string wanted;
     if (!utf8_to_cp437(text, wanted))
         throw UsageError{option + ": '" + text + "' has characters the program cannot show"};
     const std::size_t comma = wanted.find(',');
-    const std::string name = upper_ascii(trim_spaces(wanted.substr(0, comma)));
+    const std::string name = upper_ascii(trimmed(wanted.substr(0, comma)));
     const std::string state =
-        comma == std::string::npos ? "" : upper_ascii(trim_spaces(wanted.substr(comma + 1)));
+        comma == std::string::npos ? "" : upper_ascii(trimmed(wanted.substr(comma + 1)));
     if (name.empty()) throw UsageError{option + ": '" + text + "' names no city"};
     File bank;
-    if (file_open(bank, "World.Fil", FileMode::ReadOnly, kCityRecordLength) != 0)
+    if (file_open(bank, "World.Fil", FileMode::ReadOnly, kCityRecordBytes) != 0)
         throw UsageError{option + ": the city bank World.Fil cannot be read"};
     std::vector<BankCity> found;
-    unsigned char bytes[kCityRecordLength];
-    const long whole = file_length(bank) / kCityRecordLength;
-    for (long r = 1; r <= whole && file_read_record(bank, r, bytes); ++r) {
-        BankCity c;
-        c.city = trim_spaces(std::string(reinterpret_cast<char*>(bytes), 30));
-        c.state = trim_spaces(std::string(reinterpret_cast<char*>(bytes) + 30, 30));
+    CityRecord record;
+    const long whole = file_length(bank) / kCityRecordBytes;
+    for (long r = 1; r <= whole && file_read_record(bank, r, &record); ++r) {
+        BankCity c{field_text(record.City), field_text(record.State), record.Latitude,
+                   record.Longitude, record.TimeZone};
         if (upper_ascii(c.city) != name || upper_ascii(c.state).compare(0, state.size(), state) != 0)
             continue;
-        std::memcpy(&c.latitude, bytes + 60, 4);
-        std::memcpy(&c.longitude, bytes + 64, 4);
-        std::memcpy(&c.zone, bytes + 68, 4);
         if (std::isfinite(c.latitude) && std::isfinite(c.longitude) && std::isfinite(c.zone))
             found.push_back(c);
     }
@@ -373,6 +379,128 @@ std::string city_zone_text(const PersonRecord& record) {
     return text + "; zone " + n.tz_name + (n.summer_time ? ", summer time" : ", standard time");
 }
 
+const std::vector<std::string> kDerivedChartOptions = {
+    "--solar-return", "--progressed", "--directed", "--at-lat", "--at-lon", "--at-zone"};
+const std::vector<std::string> kDerivedChartTwoValueOptions = {"--transit"};
+
+namespace {
+
+int whole_number(const std::string& option, const std::string& text, int low, int high,
+                 const std::string& what) {
+    std::string digits = text;
+    const bool negative = !digits.empty() && digits[0] == '-';
+    if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) digits = digits.substr(1);
+    if (!all_digits(digits)) throw UsageError{option + ": '" + text + "' is not " + what};
+    const long value = digits.size() > 6 ? 1000000L : std::stol(digits);
+    const long signed_value = negative ? -value : value;
+    if (signed_value < low || signed_value > high)
+        throw UsageError{option + ": " + text + " is out of range (" + std::to_string(low) +
+                         " to " + std::to_string(high) + ")"};
+    return static_cast<int>(signed_value);
+}
+
+// The place of a return or transit: the birth place unless --at-* say
+// otherwise; coordinates of their own are no longer the birth city.
+void place_from_options(const OptionValues& o, PersonRecord& r) {
+    if (o.count("--at-lat") || o.count("--at-lon")) {
+        set_text_field(r.City, "");
+        set_text_field(r.State, "");
+    }
+    if (const auto it = o.find("--at-lat"); it != o.end())
+        r.Latitude = parse_in_range("--at-lat", it->second, "NS", -90, 90, true, "90S00 to 90N00");
+    if (const auto it = o.find("--at-lon"); it != o.end())
+        r.Longitude =
+            parse_in_range("--at-lon", it->second, "WE", -180, 180, true, "180E00 to 180W00");
+    if (const auto it = o.find("--at-zone"); it != o.end())
+        r.TimeZone = parse_in_range("--at-zone", it->second, "", -14, 14, true, "-14.00 to 14.00");
+}
+
+}  // namespace
+
+void compute_chart_from_options(const OptionValues& o) {
+    const PersonRecord natal = chart_record_from_options(o);
+    std::string named;
+    for (const char* option : {"--solar-return", "--transit", "--progressed", "--directed"}) {
+        if (!o.count(option)) continue;
+        if (!named.empty()) throw UsageError{named + " and " + option + " cannot be combined"};
+        named = option;
+    }
+    for (const char* option : {"--at-lat", "--at-lon", "--at-zone"})
+        if (o.count(option) && named != "--solar-return" && named != "--transit")
+            throw UsageError{std::string(option) + " needs --solar-return or --transit"};
+
+    // Every value is read before anything is computed.
+    PersonRecord moment = natal;
+    place_from_options(o, moment);
+    int number = 0;
+    if (named == "--solar-return") {
+        number = whole_number(named, o.at(named), 1800, 2100, "a year");
+        moment.Year = static_cast<std::int16_t>(number);
+    } else if (named == "--transit") {
+        const std::string& both = o.at(named);
+        const std::size_t space = both.find(' ');
+        const CivilDate date = parse_date(named, both.substr(0, space));
+        moment.Month = static_cast<std::int16_t>(date.month);
+        moment.Day = static_cast<std::int16_t>(date.day);
+        moment.Year = static_cast<std::int16_t>(date.year);
+        moment.Hour =
+            parse_in_range(named, both.substr(space + 1), "", 0, 24, false, "0.00 to 23.59");
+        // At the birth city the clock of the transit's own date holds (summer time or not).
+        if (city_zone_note.tz_used && !field_text(moment.City).empty() && !o.count("--at-zone")) {
+            const ZoneOffset z = zone_offset_at(city_zone_note.tz_name, date.year, date.month,
+                                                date.day, moment.Hour);
+            if (z.kind == LocalTime::Skipped || z.kind == LocalTime::Repeated)
+                throw UsageError{named + ": " + both + (z.kind == LocalTime::Skipped
+                                                            ? " does not exist in "
+                                                            : " happened twice in ") +
+                                 city_zone_note.tz_name + "; give --at-zone"};
+            if (z.kind == LocalTime::Unique) {
+                moment.TimeZone = z.hours_west;
+                city_zone_note.summer_time = z.summer_time;
+            }
+        }
+    } else if (!named.empty()) {
+        number = whole_number(named, o.at(named), -9999, 9999, "a whole number of years");
+    }
+
+    ActiveRecord = natal;
+    compute_chart_positions();
+    chart_kind = "Radix";
+    if (named == "--solar-return") {
+        SolarReturnRecord = ActiveRecord;
+        SolarReturnPositions = ActivePositions;
+        ActiveRecord = moment;
+        compute_solar_return_positions(SolarReturnPositions.BodyLongitude[kSun]);
+        swap_solar_return_data();
+        chart_kind = "Solar Return";
+    } else if (named == "--transit") {
+        TransitRecord = ActiveRecord;
+        TransitPositions = ActivePositions;
+        ActiveRecord = moment;
+        compute_chart_positions();
+        swap_transit_data();
+        chart_kind = "Transit";
+    } else if (named == "--progressed") {
+        compute_progressed_chart(number);
+        chart_kind = "Progressed";
+    } else if (named == "--directed") {
+        compute_directed_chart(number);
+        chart_kind = "Directions";
+    }
+}
+
+OptionValues chart_from_arguments(int argc, char** argv,
+                                  const std::vector<std::string>& own_with_value,
+                                  const std::vector<std::string>& own_flags) {
+    std::vector<std::string> with_value = kChartMomentOptions;
+    with_value.insert(with_value.end(), kDerivedChartOptions.begin(), kDerivedChartOptions.end());
+    with_value.insert(with_value.end(), own_with_value.begin(), own_with_value.end());
+    const OptionValues o =
+        parse_options(argc, argv, with_value, own_flags, kDerivedChartTwoValueOptions);
+    compute_chart_from_options(o);
+    return o;
+}
+
 CivilDate parse_month(const std::string& option, const std::string& text) {
     const bool shape = text.size() == 7 && text[4] == '-' && all_digits(text.substr(0, 4)) &&
                        all_digits(text.substr(5, 2));
@@ -383,4 +511,39 @@ CivilDate parse_month(const std::string& option, const std::string& text) {
     if (d.year < 1 || d.month < 1 || d.month > 12)
         throw UsageError{option + ": " + text + " is not a month of the calendar"};
     return d;
+}
+
+YearListOptions year_list_options(int argc, char** argv) {
+    const OptionValues o = parse_options(argc, argv, {"--year", "--zone"}, {"--csv", "--json"});
+    YearListOptions options;
+    const std::string& text = required(o, "--year");
+    std::string digits = text;
+    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits = digits.substr(1);
+    if (!all_digits(digits)) throw UsageError{"--year: '" + text + "' is not a whole number"};
+    const bool negative = text[0] == '-';
+    if (negative || digits.size() > 4 || std::stoi(digits) < 1)
+        throw UsageError{"--year: " + text + " is out of range (1 to 9999)"};
+    options.year = std::stoi(digits);
+    if (const auto it = o.find("--zone"); it != o.end())
+        options.zone = parse_in_range("--zone", it->second, "", -14, 14, true, "-14.00 to 14.00");
+    if (o.count("--csv") && o.count("--json")) throw UsageError{"--csv and --json exclude each other"};
+    options.format = o.count("--csv")    ? ListFormat::kCsv
+                     : o.count("--json") ? ListFormat::kJson
+                                         : ListFormat::kText;
+    return options;
+}
+
+ZonedText zoned_text(double day, float universal_hour, float zone) {
+    LocalMoment m = local_moment(day, universal_hour, zone);
+    // The minutes as the screens round them; 24:00 is the next day's 00:00.
+    const std::string shown = trimmed(hours_text(m.hour));
+    const std::size_t colon = shown.find(':');
+    int hours = std::stoi(shown.substr(0, colon));
+    const int minutes = std::stoi(shown.substr(colon + 1, 2));
+    if (hours >= 24) {
+        hours -= 24;
+        calendar_date(julian_day(m.month, m.day, m.year) + 1, m.month, m.day, m.year);
+    }
+    auto two = [](int v) { return std::string(v < 10 ? "0" : "") + std::to_string(v); };
+    return {date_iso(m.month, m.day, m.year), two(hours) + ":" + two(minutes)};
 }

@@ -24,11 +24,13 @@ struct CivilDate {
 // The options of one command: name -> value ("" for flags).
 using OptionValues = std::map<std::string, std::string>;
 
-// Reads argv[2..] as "--name value", "--name=value" or "--flag". Every
-// command also takes "--engine classic|precise", which sets position_engine
-// (classic when it is not given).
+// Reads argv[2..] as "--name value", "--name=value" or "--flag"; an option
+// of with_two_values takes the next two arguments, kept as "first second".
+// Every command also takes "--engine classic|precise", which sets
+// position_engine (classic when it is not given).
 OptionValues parse_options(int argc, char** argv, const std::vector<std::string>& with_value,
-                           const std::vector<std::string>& flags);
+                           const std::vector<std::string>& flags,
+                           const std::vector<std::string>& with_two_values = {});
 // Sets position_engine from "classic" or "precise"; false with the reason
 // when the name is unknown or the precise engine is not built in.
 bool choose_engine(const std::string& name, std::string& problem);
@@ -58,6 +60,23 @@ float parse_in_range(const std::string& option, const std::string& text, const s
 // city bank's place, with the zone tzdata had in force then; --zone wins).
 extern const std::vector<std::string> kChartMomentOptions;
 PersonRecord chart_record_from_options(const OptionValues& o);
+
+// The options that name a derived chart instead of the radix:
+//   --solar-return YEAR, --progressed AGE, --directed AGE, and the place of a
+//   return or transit --at-lat D.MM --at-lon D.MM --at-zone H.MM (default the birth place);
+// and the one taking two values: --transit YYYY-MM-DD H.MM.
+extern const std::vector<std::string> kDerivedChartOptions;
+extern const std::vector<std::string> kDerivedChartTwoValueOptions;
+// The natal chart of the moment options into ActiveRecord and ActivePositions
+// and, when the options name a derived chart, that chart into its slot, by
+// the routines the screens use; chart_kind names the chart. Throws UsageError.
+void compute_chart_from_options(const OptionValues& o);
+// What a command that shows a chart does first: reads argv with the moment,
+// place and derived-chart options besides its own, then computes the chart
+// they name as above. Throws UsageError.
+OptionValues chart_from_arguments(int argc, char** argv,
+                                  const std::vector<std::string>& own_with_value,
+                                  const std::vector<std::string>& own_flags);
 
 // How the last chart_record_from_options found its zone from --city.
 struct CityZoneNote {
@@ -97,11 +116,31 @@ std::string hours_text(float hours);
 // The commands; each returns its exit status and throws UsageError.
 int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err);
 int run_ephemeris(int argc, char** argv, std::ostream& out, std::ostream& err);
+int run_analyses(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 // YYYY-MM, month 01..12 of a year from 0001: month and year (day 0).
 CivilDate parse_month(const std::string& option, const std::string& text);
 int run_biorhythm(int argc, char** argv, std::ostream& out, std::ostream& err);
 int run_calendar(int argc, char** argv, std::ostream& out, std::ostream& err);
+
+// --year Y (1 to 9999), --zone H.MM (default 0) and --json | --csv of the
+// phases and eclipses commands.
+enum class ListFormat { kText, kCsv, kJson };
+struct YearListOptions {
+    int year = 0;
+    float zone = 0;
+    ListFormat format = ListFormat::kText;
+};
+YearListOptions year_list_options(int argc, char** argv);
+// Date "YYYY-MM-DD" and time "HH:MM" of a moment (Julian day of 0h UT and
+// the universal hour) in a zone, to the minute the screens show.
+struct ZonedText {
+    std::string date, time;
+};
+ZonedText zoned_text(double julian_day, float universal_hour, float zone);
+int run_phases(int argc, char** argv, std::ostream& out, std::ostream& err);
+int run_eclipses(int argc, char** argv, std::ostream& out, std::ostream& err);
+int run_render(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 // One ephemeris CSV row (date, then each body's longitude and "r" or
 // nothing), appended to line with its newline; no allocation once line has

@@ -1,4 +1,4 @@
-// kelvoran chart: one radix chart as text or JSON.
+// kelvoran chart: the radix or a derived chart as text or JSON.
 #include <cmath>
 #include <cstdint>
 #include <ostream>
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/calendar.h"
+#include "engine/exchange.h"
 #include "engine/houses.h"
 #include "engine/position_set.h"
-#include "engine/positions.h"
 #include "engine/zodiac.h"
 #include "persons/frames.h"
 #include "persons/record.h"
@@ -16,35 +16,54 @@
 #include "screen/format.h"
 #include "shell/cli_args.h"
 
+namespace {
+
+// D.MM (or H.MM) with a minus sign for negative values: 51.29, -0.30.
+std::string dmm_text(float value) {
+    return (value < 0 ? "-" : "") + trimmed(format_deg_min(std::fabs(value), "."));
+}
+
+}  // namespace
+
 int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> with_value = kChartMomentOptions;
-    const OptionValues o = parse_options(argc, argv, with_value, {"--json"});
-    const PersonRecord record = chart_record_from_options(o);
+    const OptionValues o = chart_from_arguments(argc, argv, {}, {"--json"});
     const bool json = o.count("--json") != 0;
+    const bool converged = HousesConverged;
+
+    // The chart named is read between the two exchanges, as the screens read it.
+    swap_chart_kind_data();
+    const PersonRecord record = ActiveRecord;
+    const PositionSet p = ActivePositions;
+    const float sidereal = SiderealTimeHours;
+    const float obliquity = Obliquity;
+    swap_chart_kind_data();
+
     const CivilDate date{record.Month, record.Day, record.Year};
     const float hour = record.Hour;
     const float zone = record.TimeZone;
     const float latitude = record.Latitude;
     const float longitude = record.Longitude;
-
-    const float universal = record.Hour + record.TimeZone;
-    compute_positions(record, universal, 10);
-    const bool converged = compute_houses(record, universal);
     warn_classic_years(err, "chart", record.Year, record.Year);
     warn_incomplete_precise(err, "chart");
     if (!converged)
         err << "kelvoran chart: warning: the Placidus houses did not converge (no solution at "
                "this latitude and moment)\n";
-    const PositionSet& p = ActivePositions;
     int houses[12] = {};
     house_positions(p.BodyLongitude, p.Cusp, houses, 11);
     const double jd = julian_day(date.month, date.day, date.year);
     const std::string shown_name = cp437_to_utf8(field_text(record.Name));
+    const bool radix = chart_kind == "Radix";
 
     if (json) {
         out << "{\n";
         if (!shown_name.empty()) out << "  \"name\": " << json_string(shown_name) << ",\n";
-        if (city_zone_note.from_city) {
+        out << "  \"kind\": " << json_string(chart_kind) << ",\n"
+            << "  \"date\": " << json_string(date_iso(date.month, date.day, date.year)) << ",\n"
+            << "  \"time\": " << json_string(dmm_text(hour)) << ",\n"
+            << "  \"zone\": " << json_string(dmm_text(zone)) << ",\n"
+            << "  \"latitude\": " << json_string(dmm_text(latitude)) << ",\n"
+            << "  \"longitude\": " << json_string(dmm_text(longitude)) << ",\n";
+        if (city_zone_note.from_city && !field_text(record.City).empty()) {
             out << "  \"city\": " << json_string(cp437_to_utf8(field_text(record.City))) << ",\n"
                 << "  \"state\": " << json_string(cp437_to_utf8(field_text(record.State)))
                 << ",\n"
@@ -53,9 +72,11 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
                 << ",\n";
         }
         out << "  \"julian_day\": " << shortest(jd) << ",\n"
-            << "  \"sidereal_time_hours\": " << shortest(SiderealTimeHours) << ",\n"
-            << "  \"obliquity\": " << shortest(Obliquity) << ",\n"
+            << "  \"sidereal_time_hours\": " << shortest(sidereal) << ",\n"
+            << "  \"obliquity\": " << shortest(obliquity) << ",\n"
             << "  \"houses_converged\": " << (converged ? "true" : "false") << ",\n"
+            << "  \"ascendant\": " << shortest(p.Cusp[1]) << ",\n"
+            << "  \"midheaven\": " << shortest(p.Cusp[10]) << ",\n"
             << "  \"bodies\": [\n";
         for (int i = 1; i <= 11; ++i) {
             out << "    {\"index\": " << i << ", \"name\": " << json_string(body_name(i))
@@ -71,13 +92,15 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
         return written(out, err, "chart") ? 0 : 1;
     }
 
-    out << "KELVORAN chart" << (shown_name.empty() ? "" : ": " + shown_name) << "\n"
+    out << "KELVORAN " << (radix ? "" : chart_kind + " ") << "chart"
+        << (shown_name.empty() ? "" : ": " + shown_name) << "\n"
         << date_iso(date.month, date.day, date.year) << "  time " << trimmed(hours_text(hour))
         << "  zone " << trimmed(hours_text(std::fabs(zone))) << (zone < 0 ? " E" : " W")
         << "  latitude " << trimmed(cp437_to_utf8(format_angle_letter(latitude, "N", "S")))
         << "  longitude " << trimmed(cp437_to_utf8(format_angle_letter(longitude, "W", "E")))
         << "\n";
-    if (city_zone_note.from_city) out << city_zone_text(record) << "\n";
+    if (city_zone_note.from_city && !field_text(record.City).empty())
+        out << city_zone_text(record) << "\n";
     out << "\n";
     out << padded("Body", 11) << padded("Position", 9) << padded("R", 2) << padded("Sign", 13)
         << "House\n";
@@ -97,9 +120,9 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
                "cusps are the last estimates of the search.\n";
     out << "\n"
         << padded("Julian day of 0h", 18) << shortest(jd) << "\n"
-        << padded("Sidereal time", 18) << trimmed(hours_text(SiderealTimeHours)) << "  ("
-        << shortest(SiderealTimeHours) << " h)\n"
-        << padded("Obliquity", 18) << trimmed(deg_min(Obliquity)) << "  (" << shortest(Obliquity)
+        << padded("Sidereal time", 18) << trimmed(hours_text(sidereal)) << "  ("
+        << shortest(sidereal) << " h)\n"
+        << padded("Obliquity", 18) << trimmed(deg_min(obliquity)) << "  (" << shortest(obliquity)
         << "\xC2\xB0)\n";
     return written(out, err, "chart") ? 0 : 1;
 }

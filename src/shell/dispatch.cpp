@@ -1,8 +1,13 @@
 // The dispatch table: one command per key code.
 #include <string>
 
+#include "analyses/arabian_parts.h"
+#include "analyses/dominants.h"
+#include "analyses/energies.h"
+#include "analyses/fortune.h"
+#include "analyses/solstice.h"
 #include "charts/alto_azimuth.h"
-#include "charts/orbs.h"
+#include "charts/aspects.h"
 #include "charts/wheel.h"
 #include "cycles/biorhythm.h"
 #include "cycles/compatibility.h"
@@ -12,15 +17,20 @@
 #include "persons/bank_browser.h"
 #include "persons/data_bank.h"
 #include "persons/frames.h"
+#include "persons/options.h"
 #include "persons/settings.h"
+#include "screen/dialogs.h"
 #include "screen/format.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
+#include "shell/derived_charts.h"
 #include "shell/new_person.h"
 #include "shell/program.h"
+#include "shell/save_screen_dialog.h"
 #include "tables/coordinates.h"
 #include "tables/ephemeris.h"
 #include "tables/header.h"
+#include "tables/moon_phases.h"
+#include "tables/moon_progression.h"
 
 int last_dispatched_code = 0;
 
@@ -47,11 +57,17 @@ void credit_box() {
     if (credits_armed) show_text_box({stored_text(12), stored_text(13), stored_text(14)});
 }
 
-// The Moon's progression exists for the radix and solar-return charts only;
-// their tables are not built yet, so those two kinds do nothing for now.
-void moon_progression() {
-    if (chart_kind == "Radix" || chart_kind == "Solar Return") return;
-    not_available();
+// Y: the ages of a progressed or directed chart go along.
+void ascendant_movement_command() {
+    int years = 0;
+    if (chart_kind == "Progressed") years = progression_age;
+    if (chart_kind == "Directions") years = direction_age;
+    if (!ascendant_movement(years)) not_available();
+}
+
+// J: the periods exist only for the year after a solar return.
+void planets_influence_command() {
+    if (!planets_influence()) not_available();
 }
 
 // S: the chart on screen comes back afterwards with one ring, of whatever
@@ -61,6 +77,24 @@ void save_person() {
     TwoRingFlag = 0;
     draw_chart_wheel(ActivePositions.BodyLongitude, nullptr, ActivePositions.Cusp);
 }
+
+// Z: the Moon's progression exists for the radix and solar-return charts.
+void moon_progression() {
+    if (chart_kind == "Radix")
+        moon_progression_radix();
+    else if (chart_kind == "Solar Return")
+        moon_progression_solar_return();
+    else
+        not_available();
+}
+
+// K and Ctrl+K: a phase picked in the list gets the transit chart of its moment.
+void moon_phases_of(int year) {
+    const PhaseChoice choice = moon_phase_screen(year);
+    if (choice.selected) moon_phase_transit_chart(choice.julian_day, choice.universal_hour);
+}
+void moon_phases() { moon_phases_of(chart_year()); }
+void moon_phases_asked() { moon_phases_of(0); }
 
 struct Command {
     int code;
@@ -85,45 +119,45 @@ const Command commands[] = {
     {49, radix_chart_european},    // 1
     {50, radix_chart_western},     // 2
     {51, radix_chart_alto_azimuth},  // 3: alto-azimuth chart
-    {52, nullptr},                 // 4, 5, 6: solar-return chart styles
-    {53, nullptr},
-    {54, nullptr},
-    {55, nullptr},                 // 7, 8, 9: transit chart styles
-    {56, nullptr},
-    {57, nullptr},
+    {52, [] { solar_return_chart(1); }},  // 4, 5, 6: solar-return chart styles
+    {53, [] { solar_return_chart(2); }},
+    {54, [] { solar_return_chart(3); }},
+    {55, [] { transit_chart(1); }},  // 7, 8, 9: transit chart styles
+    {56, [] { transit_chart(2); }},
+    {57, [] { transit_chart(3); }},
     {65, show_aspectarium},        // A
     {66, biorhythm_command},       // B, Ctrl+B: biorhythm
     {2, biorhythm_ask_command},
     {67, compatibility_command},   // C, Ctrl+C: compatibility
     {3, transit_compatibility_command},
-    {68, nullptr},                 // D: primary directions
-    {69, nullptr},                 // E: dominant elements
-    {70, nullptr},                 // F: fortune index
-    {71, nullptr},                 // G: save the screen
+    {68, directed_chart},          // D: primary directions
+    {69, dominant_elements_command},  // E
+    {70, fortune_index_command},   // F
+    {71, save_screen_dialog},      // G: save the screen
     {72, show_about_box},          // H
     {73, active_window_data},      // I
-    {74, nullptr},                 // J: planets' influence
-    {75, nullptr},                 // K, Ctrl+K: moon phases
-    {11, nullptr},
-    {76, nullptr},                 // L, Ctrl+L: eclipses
-    {12, nullptr},
-    {77, nullptr},                 // M: dominant planets
+    {74, planets_influence_command},  // J
+    {75, moon_phases},             // K, Ctrl+K: moon phases
+    {11, moon_phases_asked},
+    {76, eclipses_command},        // L, Ctrl+L: eclipses
+    {12, eclipses_ask_command},
+    {77, dominant_planets_command},  // M
     {78, new_person_command},      // N: new birth data
-    {79, nullptr},                 // O, Ctrl+O: Arabian parts
-    {15, nullptr},
-    {80, nullptr},                 // P: progressed chart
-    {81, nullptr},                 // Q: aspect orbs
-    {82, nullptr},                 // R: solar-return option
+    {79, arabian_parts_command},   // O, Ctrl+O: Arabian parts
+    {15, radix_arabian_parts_command},
+    {80, progressed_chart},        // P: progressed chart
+    {81, set_aspect_orbs},         // Q: aspect orbs
+    {82, solar_return_option},     // R: solar-return option
     {83, save_person},             // S: save into a data bank
     {19, write_settings},          // Ctrl+S: write DEFAULT.DTA
-    {84, nullptr},                 // T: transit option
-    {85, nullptr},                 // U, Ctrl+U: solstice points
-    {21, nullptr},
-    {86, nullptr},                 // V, Ctrl+V: energies
-    {22, nullptr},
+    {84, transit_option},          // T: transit option
+    {85, solstice_points_command},  // U, Ctrl+U: solstice points
+    {21, radix_solstice_points_command},
+    {86, planet_energies_command},  // V, Ctrl+V: energies
+    {22, classical_energies_command},
     {87, calendar_command},        // W: perpetual calendar
     {88, swap_data_frames},        // X
-    {89, nullptr},                 // Y: the Ascendant's movement
+    {89, ascendant_movement_command},  // Y
     {90, moon_progression},        // Z: the Moon's progression
     {339, clear_data_frames},      // Del
     {142, toggle_footer},          // hidden: footer text 2, arms the credits

@@ -156,6 +156,8 @@ std::string from_start_directory(const std::string& path) {
 }
 
 int run(int argc, char** argv) {
+    // The command-line commands read shipped data too (fonts, city bank).
+    choose_data_directory(argc > 0 ? argv[0] : nullptr);
     const int command_line = run_command_line(argc, argv, std::cout, std::cerr);
     if (command_line >= 0) return command_line;
 
@@ -166,7 +168,6 @@ int run(int argc, char** argv) {
         std::cerr << "kelvoran: " << e.message << "\n";
         return kUsageStatus;
     }
-    choose_data_directory(argc > 0 ? argv[0] : nullptr);
 
     HeadlessOptions headless;
     if (options.headless) {

@@ -3,20 +3,20 @@
 
 #include <string>
 
+#include "charts/wheel.h"
 #include "engine/exchange.h"
 #include "engine/houses.h"
 #include "engine/positions.h"
 #include "persons/data_bank.h"
-#include "persons/editors.h"
 #include "persons/entry.h"
 #include "persons/frames.h"
 #include "persons/places.h"
 #include "persons/record.h"
-#include "charts/wheel.h"
+#include "screen/dialogs.h"
+#include "screen/editors.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
 #include "shell/program.h"
 #include "tables/ephemeris.h"
 #include "tables/header.h"

@@ -5,19 +5,20 @@
 #include <cstdio>
 #include <string>
 
+#include "charts/wheel.h"
 #include "cycles/perpetual_calendar.h"
 #include "engine/exchange.h"
-#include "persons/editors.h"
 #include "persons/frames.h"
 #include "persons/settings.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "screen/dialogs.h"
+#include "screen/editors.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
 #include "shell/menu.h"
 
 std::int16_t command_code = 0;
@@ -89,6 +90,7 @@ void start_up() {
     direction_age = 0;
     last_dispatched_code = 0;
     chart_kind = "Radix";
+    TwoRingFlag = 0;
     clear_slots();
     calendar_hook = show_calendar;
 
@@ -108,8 +110,7 @@ void start_up() {
     platform_wait_ms(1000);
     fade_out(saved_palette);
     set_text_grid(80, 60);
-    fill_box(0, 470, 639, 480, kBlue);
-    draw_rom_text(5, 472, stored_text(12), kYellow, 8);
+    draw_status_bar();
     command_code = 49;
     menu_pending = true;
 }
@@ -136,7 +137,7 @@ void command_loop() {
             command_code = kKeyF1;
             menu_pending = false;
         }
-        draw_frame(635, 0, 5, 470);
+        draw_menu_strip();
         if (quit_requested) break;
     }
 }
@@ -148,10 +149,23 @@ void ending() {
 
 }  // namespace
 
+void draw_status_bar() {
+    fill_box(0, 470, 639, 480, kBlue);
+    draw_rom_text(5, 472, stored_text(12), kYellow, 8);
+}
+
+void draw_menu_strip() {
+    draw_frame(635, 0, 5, 470);
+}
+
 void check_data_file(const std::string& name, long size) {
     File file;
     int code = file_open(file, name, FileMode::ReadOnly);
-    if (code == 53) fatal_text_message(name + " :" + error_text(53));
+    if (code == 53) {
+        std::fprintf(stderr, "kelvoran: %s not found; looked for %s\n", cp437_to_utf8(name).c_str(),
+                     cp437_to_utf8(file_places_searched(name, FileMode::ReadOnly)).c_str());
+        fatal_text_message(name + " :" + error_text(53));
+    }
     if (code != 0) {
         // The box has no room for the name; the line on stderr says which file.
         std::string reason = error_text(code);

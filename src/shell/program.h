@@ -21,6 +21,11 @@ void dispatch_command(int code);
 // The last non-zero code handed to dispatch_command (tests observe it).
 extern int last_dispatched_code;
 
+// The blue status bar with footer text 1, and the menu strip at the right
+// edge that the loop redraws after every command.
+void draw_status_bar();
+void draw_menu_strip();
+
 // Start-up check of a shipped picture: ends the program with a message in
 // text mode when the file is missing, empty or not exactly `size` bytes.
 void check_data_file(const std::string& name, long size);

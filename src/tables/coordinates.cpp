@@ -12,9 +12,9 @@
 #include "persons/frames.h"
 #include "persons/record.h"
 #include "screen/format.h"
+#include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
 #include "tables/ephemeris.h"
 
 namespace {

@@ -8,21 +8,16 @@
 #include "engine/position_set.h"
 #include "engine/zodiac.h"
 #include "persons/frames.h"
+#include "screen/dialogs.h"
 #include "screen/format.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
 #include "tables/header.h"
 
 namespace {
 
 std::string degree_text(float longitude) {
     return format_deg_min(degree_in_sign(longitude), "\xF8");
-}
-
-// A set whose Sun and Moon are both exactly 0 was never computed.
-bool never_computed(const PositionSet& set) {
-    return set.BodyLongitude[1] == 0 && set.BodyLongitude[2] == 0;
 }
 
 // Line of 33 blanks with name, degrees, mark and sign written over it.
@@ -97,7 +92,7 @@ void radix_ephemeris(int x, int y) {
 }
 
 void transit_ephemeris(int x, int y) {
-    if (never_computed(TransitPositions)) {
+    if (!is_computed(TransitPositions)) {
         show_message("INPUT TRANSIT OPTION FIRST ", 0, 4);
         return;
     }
@@ -110,7 +105,7 @@ void transit_ephemeris(int x, int y) {
 }
 
 void solar_return_ephemeris(int x, int y) {
-    if (never_computed(SolarReturnPositions)) {
+    if (!is_computed(SolarReturnPositions)) {
         show_message("INPUT SOLAR RETURN OPTION FIRST ", 0, 4);
         return;
     }

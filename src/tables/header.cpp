@@ -12,10 +12,10 @@
 #include "engine/precise.h"
 #include "persons/frames.h"
 #include "persons/record.h"
+#include "screen/dialogs.h"
 #include "screen/format.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "shell/dialogs.h"
 
 namespace {
 

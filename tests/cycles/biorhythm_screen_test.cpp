@@ -11,8 +11,9 @@
 #include "cycles/biorhythm.h"
 #include "cycles/cycles_session.h"
 #include "engine/calendar.h"
+#include "screen/dialogs.h"
 #include "screen/format.h"
-#include "shell/dialogs.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"Right stops at the year field's end", 12, 32767, "Right", 12, 32767},
         StepCase{"Left stops at its start", 1, -32767, "Left", 1, -32767},
         StepCase{"PgDn stops at the end", 6, 32767, "PgDn", 6, 32767},
-        StepCase{"PgUp stops at the start", 6, -32767, "PgUp", 6, -32767}));
+        StepCase{"PgUp stops at the start", 6, -32767, "PgUp", 6, -32767}),
+    CaseName{});
 
 // Each day has its short tick under the plot; every fifth day a label up to 25.
 TEST(BiorhythmPlot, TicksForEveryDayAndLabelsBelowThirty) {
@@ -165,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"month 0", "0", "2000", false},
                       FormCase{"a year before 1582", "6", "1581", false},
                       FormCase{"a year after 2200", "6", "2201", false},
-                      FormCase{"nothing typed", " ", " ", false}));
+                      FormCase{"nothing typed", " ", " ", false}),
+    CaseName{});
 
 TEST(BiorhythmForm, EscLeavesTheScreenAndTheMonthAlone) {
     start_at("text \"5\"\nEsc\nsnap after", kNoon);

@@ -10,7 +10,8 @@
 #include "cycles/cycles_session.h"
 #include "cycles/month.h"
 #include "cycles/perpetual_calendar.h"
-#include "persons/editors.h"
+#include "screen/editors.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"End above -32667", -32666, 5, "End", 5, -32766},
         PageCase{"End at -32667 stays", -32667, 5, "End", 5, -32667},
         PageCase{"February 2000 has a 29th", 2000, 2, "wait", 2, 2000},
-        PageCase{"a century back: February 1900", 2000, 2, "End", 2, 1900}));
+        PageCase{"a century back: February 1900", 2000, 2, "End", 2, 1900}),
+    CaseName{});
 
 TEST(CalendarWindow, February1900EndsOnThe28th) {
     const std::vector<std::uint8_t> shown = calendar_after("End", {2000, 2, 1, 9, 0, 0});

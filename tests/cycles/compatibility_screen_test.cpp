@@ -8,9 +8,11 @@
 
 #include "cycles/compatibility.h"
 #include "cycles/cycles_session.h"
+#include "engine/calendar.h"
 #include "persons/record.h"
+#include "screen/dialogs.h"
 #include "screen/format.h"
-#include "shell/dialogs.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -88,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase{"30 February", "2", "30", "2000", 2, 30, 2000, false},
                       TypedCase{"month 13", "13", "1", "2000", 13, 1, 2000, false},
                       TypedCase{"before the reform", "1", "1", "1581", 1, 1, 1581, false},
-                      TypedCase{"nothing typed", " ", " ", " ", 0, 0, 0, false}));
+                      TypedCase{"nothing typed", " ", " ", " ", 0, 0, 0, false}),
+    CaseName{});
 
 TEST_F(CompatibilityScreen, ThirtyFebruaryNamesItsCarriedWeekday) {
     EXPECT_EQ(date_text(2, 30, 2000) + " not valid", "Wednesday February 30 2000 not valid");

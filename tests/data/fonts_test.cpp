@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "platform/rom_fonts.h"
 #include "shipped_file.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -20,6 +22,8 @@ struct Face {
     const std::uint8_t* glyphs;  // 256 glyphs, `height` row bytes each
     int height;
 };
+
+void PrintTo(const Face& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<std::uint8_t>& font_file() {
     static const std::vector<std::uint8_t> data = read_shipped_file("kelvoran.fnt");
@@ -211,12 +215,10 @@ TEST_P(FaceTest, UpperHalfHoldsItsOwnGlyphs) {
     EXPECT_LT(same, 4);
 }
 
-std::string face_name(const ::testing::TestParamInfo<Face>& info) { return info.param.name; }
-
 INSTANTIATE_TEST_SUITE_P(RomSets, FaceTest,
                          ::testing::Values(Face{"Rom8x8", rom_font_8x8, 8}, Face{"Rom8x14", rom_font_8x14, 14},
                                            Face{"Rom8x16", rom_font_8x16, 16}),
-                         face_name);
+                         CaseName{});
 
 // The file's bytes as a 256-glyph set; missing bytes stay blank, so a short
 // file fails the shape tests as well as the size test.
@@ -227,7 +229,7 @@ const std::uint8_t* font_file_glyphs() {
 }
 
 INSTANTIATE_TEST_SUITE_P(FontFile, FaceTest, ::testing::Values(Face{"KelvoranFnt", font_file_glyphs(), 16}),
-                         face_name);
+                         CaseName{});
 
 TEST(FontFile, IsA8x16SetOf4096Bytes) {
     EXPECT_EQ(font_file().size(), 4096u);

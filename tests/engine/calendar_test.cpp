@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/position_set.h"
@@ -208,6 +209,25 @@ TEST(Calendar, LeapYearsAndWeekdays) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(weekday_name(i), names[i]);
     EXPECT_EQ(weekday_name(7), "");
     EXPECT_EQ(weekday_name(-1), "");
+}
+
+struct DateTextCase {
+    int month, day, year;
+    const char* text;
+};
+
+TEST(DateText, WeekdayMonthDayYear) {
+    const std::vector<DateTextCase> cases = {
+        {1, 1, 2000, "Saturday January 1 2000"},
+        {3, 1, 2000, "Wednesday March 1 2000"},
+        // An invalid date keeps its numbers; the weekday is that of 1 March.
+        {2, 30, 2000, "Wednesday February 30 2000"},
+        {7, 20, 1969, "Sunday July 20 1969"},
+        {12, 25, 2023, "Monday December 25 2023"},
+        {10, 15, 1582, "Friday October 15 1582"},
+        {10, 4, 1582, "Thursday October 4 1582"},   // last Julian day
+    };
+    for (const auto& c : cases) EXPECT_EQ(date_text(c.month, c.day, c.year), c.text);
 }
 
 }  // namespace

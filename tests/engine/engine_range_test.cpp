@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include "engine/houses.h"
@@ -11,6 +12,7 @@
 #include "engine/positions.h"
 #include "engine/precise.h"
 #include "persons/record.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -21,6 +23,8 @@ struct Extreme {
     float longitude;
     float latitude = 51.48f;
 };
+
+void PrintTo(const Extreme& c, std::ostream* os) { *os << c.what; }
 
 class EngineRange : public ::testing::TestWithParam<Extreme> {};
 
@@ -68,12 +72,6 @@ const Extreme extremes[] = {
     {"a latitude beyond the pole", 1, 1, 2000, 12.0f, 0.0f, 1e30f},
     {"an infinite latitude", 1, 1, 2000, 12.0f, 0.0f, -kInf},
 };
-INSTANTIATE_TEST_SUITE_P(Engine, EngineRange, ::testing::ValuesIn(extremes),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Engine, EngineRange, ::testing::ValuesIn(extremes), CaseName{});
 
 }  // namespace

@@ -5,11 +5,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "persons/bank_fixture.h"
 #include "shell/session.h"
+#include "support/case_names.h"
+#include "support/script_text.h"
 
 namespace {
 
@@ -25,12 +28,6 @@ void make_banks(int count) {
     for (int k = 1; k <= count; ++k) put_file(bank(k), "");
 }
 
-std::string repeated(const std::string& item, int times) {
-    std::string script;
-    for (int k = 0; k < times; ++k) script += item + "\n";
-    return script;
-}
-
 std::string choose(const std::string& title, const std::string& script) {
     start_script(script + "\nwait\n");
     std::string chosen = "(no result)";
@@ -44,6 +41,10 @@ struct BrowseCase {
     std::string keys;
     std::string chosen;
 };
+
+void PrintTo(const BrowseCase& c, std::ostream* os) {
+    *os << c.banks << " banks, " << c.title << ": " << printable(c.keys);
+}
 
 class Browser : public ::testing::TestWithParam<BrowseCase> {
 protected:
@@ -66,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrowseCase{169, "To load", "PgDn\nDown\nEnter\nEsc", ""},  // past the end: nothing
         BrowseCase{170, "To load", "PgDn\nDown\nEnter", bank(170)},
         BrowseCase{3, "To load", "Right\nEnter\nEsc", ""},
-        BrowseCase{3, "To load", "Esc", ""}));
+        BrowseCase{3, "To load", "Esc", ""},
+        BrowseCase{3, "To load", "Down\nF1\nEnter\nEnter", bank(2)}),
+    CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Bar, Browser,
@@ -78,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrowseCase{168, "To load", repeated("Right", 8) + "Enter", bank(1)},
         BrowseCase{168, "To load", "Up\nEnter", bank(21)},  // wraps to the last row
         BrowseCase{168, "To load", repeated("Down", 21) + "Enter", bank(1)},
-        BrowseCase{168, "To load", "Left\nUp\nEnter", bank(168)}));
+        BrowseCase{168, "To load", "Left\nUp\nEnter", bank(168)}),
+    CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
     TypedNames, Browser,
@@ -94,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrowseCase{3, "To save", "text \"q\"\nBackspace\nEnter\nEnter", bank(1)},
         BrowseCase{3, "To load", "text \"s\"\nEnter", bank(1)},  // letters do nothing
         BrowseCase{0, "To save", "Enter\ntext \"n\"\ntext \"ew\"\nEnter", "New.dat"},
-        BrowseCase{0, "To load", "Enter", ""}));
+        BrowseCase{0, "To load", "Enter", ""}),
+    CaseName{});
 
 class BrowserScreen : public ::testing::Test {
 protected:

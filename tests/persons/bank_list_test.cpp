@@ -15,6 +15,8 @@
 #include "persons/frames.h"
 #include "screen/format.h"
 #include "shell/session.h"
+#include "engine/calendar.h"
+#include "support/script_text.h"
 
 namespace {
 
@@ -57,12 +59,6 @@ struct KeysCase {
     const char* loaded;  // "" when the list is left without a person
 };
 
-std::string repeated(const std::string& item, int times) {
-    std::string script;
-    for (int k = 0; k < times; ++k) script += item + "\n";
-    return script;
-}
-
 TEST_F(RecordList, KeysMoveTheBarAndThePage) {
     const KeysCase cases[] = {
         {"Enter", "P001"},
@@ -76,6 +72,7 @@ TEST_F(RecordList, KeysMoveTheBarAndThePage) {
         {"Up\nEnter", "P001"},
         {"PgDn\nPgDn\nHome\nEnter", "P001"},
         {"Esc", ""},
+        {"Down\nF1\nEnter\nEnter", "P002"},  // the help box closes on a key
     };
     put_file("x.dat", bank_bytes(people_named(hundred_names())));
     for (const KeysCase& c : cases) EXPECT_EQ(load(c.keys), c.loaded) << c.keys;

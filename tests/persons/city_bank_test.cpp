@@ -8,30 +8,17 @@
 #include <cstring>
 #include <limits>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "city_fixture.h"
 #include "persons/record.h"
 #include "shell/session.h"
+#include "support/case_names.h"
+#include "support/script_text.h"
 
 namespace {
-
-CityRecord city(const std::string& name, const std::string& state, float latitude,
-                float longitude, float zone) {
-    CityRecord c;
-    std::memset(c.City, ' ', 30);
-    std::memset(c.State, ' ', 30);
-    std::memcpy(c.City, name.data(), std::min<std::size_t>(name.size(), 30));
-    std::memcpy(c.State, state.data(), std::min<std::size_t>(state.size(), 30));
-    c.Latitude = latitude;
-    c.Longitude = longitude;
-    c.TimeZone = zone;
-    return c;
-}
-
-std::string bank_bytes(const std::vector<CityRecord>& cities) {
-    return std::string(reinterpret_cast<const char*>(cities.data()), cities.size() * sizeof(CityRecord));
-}
 
 const std::vector<CityRecord> kCities = {
     city("Amsterdam", "Netherlands", 52.37f, -4.9f, -1),
@@ -49,12 +36,6 @@ std::vector<std::string> cities_in(const std::string& name) {
         names.push_back(c.substr(0, c.find_last_not_of(' ') + 1));
     }
     return names;
-}
-
-std::string typed(const std::string& s) {
-    std::string items = "text \"" + s + "\"\n";
-    for (std::size_t k = 0; k < s.size(); ++k) items += "wait\n";
-    return items;
 }
 
 class CityBank : public ::testing::Test {
@@ -90,6 +71,8 @@ struct MoveCase {
     const char* taken;   // "" when nothing is taken
 };
 
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
 class CityBankMoves : public CityBank, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(CityBankMoves, BarAndSearchLandOnTheRightCity) {
@@ -114,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"PgDnStopsAtTheLast", "PgDn\n", "Rome"},
                       MoveCase{"PgUpBack", "PgDn\nPgUp\n", "Amsterdam"},
                       MoveCase{"Esc", "Down\nEsc\n", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName{});
 
 TEST_F(CityBank, AddedCitiesGoToTheirSortedPlace) {
     // Madrid in the middle, then a second Paris, which goes before the first.
@@ -175,6 +158,8 @@ struct FailureCase {
     long k;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << step_word(c.step) << " " << c.k; }
+
 class CityBankDeleteFailure : public CityBank, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(CityBankDeleteFailure, LeavesTheBankAsItWas) {
@@ -195,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, CityBankDeleteFailure,
                                            FailureCase{FileStep::Write, 3},
                                            FailureCase{FileStep::Write, 4},
                                            FailureCase{FileStep::Close, 1},
-                                           FailureCase{FileStep::Rename, 1}));
+                                           FailureCase{FileStep::Rename, 1}),
+                         CaseName{});
 
 TEST_F(CityBank, ABankNamedLikeItsTemporaryFileSurvivesADeletion) {
     put_file("CITIES.TMP", bank_bytes(kCities));

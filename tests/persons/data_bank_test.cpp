@@ -8,11 +8,13 @@
 #include <cctype>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "persons/bank_fixture.h"
 #include "shell/session.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -66,6 +68,8 @@ struct InsertCase {
     std::vector<std::string> after;
 };
 
+void PrintTo(const InsertCase& c, std::ostream* os) { *os << c.what; }
+
 class BankInsert : public Bank, public ::testing::WithParamInterface<InsertCase> {};
 
 TEST_P(BankInsert, KeepsTheBankInUpperCaseNameOrder) {
@@ -88,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         InsertCase{"trailing spaces are compared", {"Anne"}, "Ann", {"Ann", "Anne"}},
         InsertCase{"equal to an upper-case twin", {"Ann", "BOB", "Carl"}, "Bob",
                    {"Ann", "Bob", "BOB", "Carl"}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    CaseName{});
 
 TEST_F(Bank, TwoPersonsOfTheSameNameAreBothKeptTheLaterFirst) {
     ASSERT_EQ(insert_into_bank("x.dat", person("Smith", "First")), 0);
@@ -201,8 +205,8 @@ TEST_F(Bank, AFailureAtAnyStepLeavesTheOldBankOrTheNewOne) {
     };
     for (const Operation& op : operations) {
         for (FileStep step : {FileStep::Write, FileStep::Close, FileStep::Rename}) {
-            int failures = 0;
-            for (long k = 1; k <= 6; ++k) {
+            int failures = 0, successes_in_a_row = 0;
+            for (long k = 1; successes_in_a_row < 2 && k <= 20; ++k) {
                 std::remove("x.dat");
                 if (!op.before.empty()) put_file("x.dat", op.before);
                 file_inject_failure(step, k, 61);
@@ -211,6 +215,7 @@ TEST_F(Bank, AFailureAtAnyStepLeavesTheOldBankOrTheNewOne) {
                 const std::string label = std::string(op.what) + ", step " +
                                           std::to_string(static_cast<int>(step)) + ", k " +
                                           std::to_string(k);
+                successes_in_a_row = code == 0 ? successes_in_a_row + 1 : 0;
                 if (code == 0) {
                     EXPECT_EQ(file_contents("x.dat"), op.after) << label;
                 } else {

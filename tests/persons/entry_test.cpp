@@ -5,35 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "persons/places.h"
 #include "persons/record.h"
+#include "screen/dialogs.h"
 #include "screen/format.h"
-#include "shell/dialogs.h"
 #include "shell/session.h"
+#include "support/case_names.h"
+#include "support/script_text.h"
 
 namespace {
-
-// Script items that type `s` and then let the type-ahead drain, so a screen
-// that drops typed-ahead keys afterwards loses nothing.
-std::string typed(const std::string& s) {
-    std::string items = "text \"" + s + "\"\n";
-    for (std::size_t k = 0; k < s.size(); ++k) items += "wait\n";
-    return items;
-}
-
-std::string repeated(const std::string& key, int times) {
-    std::string items;
-    for (int k = 0; k < times; ++k) items += key + "\n";
-    return items;
-}
-
-// Replaces the text of a form field (at most 28 characters) by `s`.
-std::string field(const std::string& s) {
-    return repeated("Backspace", 28) + typed(s);
-}
 
 struct DateCase {
     const char* month;
@@ -43,6 +27,10 @@ struct DateCase {
     bool valid;
     float decimal_hour;   // when valid
 };
+
+void PrintTo(const DateCase& c, std::ostream* os) {
+    *os << c.month << "/" << c.day << "/" << c.year << " " << c.hour;
+}
 
 class DateForm : public ::testing::TestWithParam<DateCase> {
 protected:
@@ -87,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"1", "1", "inf", "12", false, 0},
                       DateCase{"1", "1", "2000", "1e40", false, 0},
                       DateCase{"1", "1", "2000", "nan", false, 0},
-                      DateCase{"1", "1", "2000", "-inf", false, 0}));
+                      DateCase{"1", "1", "2000", "-inf", false, 0}),
+    CaseName{});
 
 // The pixels of the message box a text makes (mode 0), wherever it stands.
 std::vector<std::uint8_t> message_box(const std::vector<std::uint8_t>& screen,
@@ -106,6 +95,10 @@ struct RefusalCase {
     const char* hour;
     const char* message;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.month << "/" << c.day << "/" << c.year << " " << c.hour;
+}
 
 class DateRefusal : public ::testing::TestWithParam<RefusalCase> {
 protected:
@@ -128,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Messages, DateRefusal,
                          ::testing::Values(RefusalCase{"2", "30", "1990", "12", "2 30 1990 not valid"},
                                            RefusalCase{"13", "1", "2000", "12", "13 1 2000 not valid"},
                                            RefusalCase{"1", "1", "9e9", "12", "1 1 9000000000 not valid"},
-                                           RefusalCase{"1", "1", "2000", "1e40", "1e40 not valid"}));
+                                           RefusalCase{"1", "1", "2000", "1e40", "1e40 not valid"}),
+                         CaseName{});
 
 TEST(DateFormOpening, ShowsTheClockAndEscKeepsIt) {
     TempWorkdir dir;
@@ -149,6 +143,10 @@ struct CoordinateCase {
     const char* zone;
     float want_latitude, want_longitude, want_zone;
 };
+
+void PrintTo(const CoordinateCase& c, std::ostream* os) {
+    *os << c.latitude << " " << c.longitude << " zone " << c.zone;
+}
 
 class CoordinatesForm : public ::testing::TestWithParam<CoordinateCase> {
 protected:
@@ -181,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CoordinateCase{"95", "400", "5.30", 95, 400, 5.5f},  // no range limits
                       CoordinateCase{"abc", "", "x", 0, 0, 0},             // not numbers: 0
                       CoordinateCase{"1e40", "nan", "inf", 10, 20, 3},
-                      CoordinateCase{"-1e39", "1e39", "-nan", 10, 20, 3}));
+                      CoordinateCase{"-1e39", "1e39", "-nan", 10, 20, 3}),
+    CaseName{});
 
 TEST(CoordinatesPrefill, FollowsTheLatitude) {
     TempWorkdir dir;
@@ -211,6 +210,8 @@ struct KeyPickCase {
     std::string keys;
     float latitude, longitude, zone;
 };
+
+void PrintTo(const KeyPickCase& c, std::ostream* os) { *os << c.name; }
 
 class MapKeys : public ::testing::TestWithParam<KeyPickCase> {
 protected:
@@ -242,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyPickCase{"SouthAndWestLimits", repeated("PgDn", 6) + repeated("Shift+Tab", 13), -67,
                     172, 11},
         KeyPickCase{"BackFromTheLimit", repeated("PgUp", 6) + "Down\n", 72, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName{});
 
 TEST(MapCursor, DrawnTwiceLeavesTheMap) {
     set_data_directory(KELVORAN_SOURCE_DATA_DIR);
@@ -269,6 +270,8 @@ struct MousePickCase {
     bool picked;
     float latitude, longitude, zone;
 };
+
+void PrintTo(const MousePickCase& c, std::ostream* os) { *os << c.name; }
 
 class MapMouse : public ::testing::TestWithParam<MousePickCase> {
 protected:
@@ -300,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MousePickCase{"Enter", "mouse 188 125\nEnter\n", true, 40, 73.918495f, 4},
                       MousePickCase{"RightButton", "click 354 125 right\n", false, 0, 0, 0},
                       MousePickCase{"Esc", "mouse 354 125\nEsc\n", false, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName{});
 
 // The map gone or damaged after start-up: reported, nothing picked, the
 // program goes on.

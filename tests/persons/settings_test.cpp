@@ -11,7 +11,7 @@
 
 #include "persons/options.h"
 #include "persons/record.h"
-#include "shell/dialogs.h"
+#include "screen/dialogs.h"
 #include "shell/session.h"
 
 namespace {

@@ -3,29 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/exchange.h"
+#include "city_fixture.h"
 #include "persons/city_bank.h"
 #include "persons/places.h"
 #include "persons/record.h"
 #include "shell/session.h"
+#include "support/case_names.h"
 
 namespace {
-
-CityRecord city(const std::string& name, const std::string& state, float latitude,
-                float longitude, float zone) {
-    CityRecord c;
-    std::memset(c.City, ' ', 30);
-    std::memset(c.State, ' ', 30);
-    std::memcpy(c.City, name.data(), name.size());
-    std::memcpy(c.State, state.data(), state.size());
-    c.Latitude = latitude;
-    c.Longitude = longitude;
-    c.TimeZone = zone;
-    return c;
-}
 
 struct ZoneCase {
     const char* what;
@@ -35,6 +25,8 @@ struct ZoneCase {
     float zone;             // the record's zone afterwards
 };
 
+void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.what; }
+
 class ZoneQuestion : public ::testing::TestWithParam<ZoneCase> {
 protected:
     void SetUp() override {
@@ -43,8 +35,7 @@ protected:
             city("Tokyo", "Tokyo, Japan", 35.69f, -139.69f, -9.0f),
             city("Zenith", "Nowhere", 10.0f, 10.0f, 1.0f),
         };
-        put_file("World.Fil", std::string(reinterpret_cast<const char*>(cities.data()),
-                                          cities.size() * sizeof(CityRecord)));
+        put_file("World.Fil", bank_bytes(cities));
         put_file("World.tz", "Paris|Ile-de-France, France|Europe/Paris\n"
                              "Tokyo|Tokyo, Japan|Asia/Tokyo\n");
     }
@@ -81,12 +72,6 @@ const ZoneCase zone_cases[] = {
     {"Tokyo keeps one zone", 7, 14, 1990, 12.0f, "Down\nEnter\n", -9.0f},
     {"a city without a zone name", 7, 14, 1990, 12.0f, "Down\nDown\nEnter\n", 1.0f},
 };
-INSTANTIATE_TEST_SUITE_P(CityZones, ZoneQuestion, ::testing::ValuesIn(zone_cases),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(CityZones, ZoneQuestion, ::testing::ValuesIn(zone_cases), CaseName{});
 
 }  // namespace

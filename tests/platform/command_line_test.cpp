@@ -4,8 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <string_view>
 
+#include "support/case_names.h"
 #include "support/headless.h"
 
 namespace fs = std::filesystem;
@@ -48,6 +51,14 @@ struct Refusal {
     const char* message;  // the whole of stderr
 };
 
+// The refusal without the program's name before it and the line end after it.
+void PrintTo(const Refusal& c, std::ostream* os) {
+    std::string_view m = c.message;
+    m.remove_prefix(std::string_view("kelvoran: ").size());
+    m.remove_suffix(1);
+    *os << m;
+}
+
 class Refused : public CommandLine, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(Refused, WithOneLineAndItsStatus) {
@@ -74,7 +85,7 @@ const Refusal refusals[] = {
      "kelvoran: cannot enter --workdir nowhere: No such file or directory\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(CommandLine, Refused, ::testing::ValuesIn(refusals));
+INSTANTIATE_TEST_SUITE_P(CommandLine, Refused, ::testing::ValuesIn(refusals), CaseName{});
 
 TEST_F(CommandLine, ScriptedRunWritesItsSnapshotAndExits0) {
     fs::create_directory("work");

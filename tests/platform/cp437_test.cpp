@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+
+#include "support/case_names.h"
 
 namespace {
 
@@ -19,6 +22,10 @@ struct Glyph {
     unsigned char byte;
     const char* utf8;
 };
+
+void PrintTo(const Glyph& c, std::ostream* os) {
+    *os << printable(std::string(1, static_cast<char>(c.byte))) << " " << c.utf8;
+}
 
 // Known characters of the IBM PC set, as Unicode writes them.
 const Glyph glyphs[] = {
@@ -38,13 +45,15 @@ TEST_P(Cp437Glyph, ConvertsBothWays) {
     EXPECT_EQ(back, byte);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cp437, Cp437Glyph, ::testing::ValuesIn(glyphs));
+INSTANTIATE_TEST_SUITE_P(Cp437, Cp437Glyph, ::testing::ValuesIn(glyphs), CaseName{});
 
 struct Foreign {
     const char* what;
     std::string utf8;
     std::string kept;  // what is converted anyway
 };
+
+void PrintTo(const Foreign& c, std::ostream* os) { *os << c.what; }
 
 const Foreign foreign[] = {
     {"no such character", "a€b", "ab"},
@@ -78,6 +87,6 @@ TEST_P(Cp437Foreign, IsDroppedAndReported) {
     EXPECT_EQ(complete, std::string(GetParam().what).rfind("Greek", 0) == 0) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cp437, Cp437Foreign, ::testing::ValuesIn(foreign));
+INSTANTIATE_TEST_SUITE_P(Cp437, Cp437Foreign, ::testing::ValuesIn(foreign), CaseName{});
 
 }  // namespace

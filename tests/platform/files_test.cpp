@@ -9,9 +9,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
 #include "support/headless.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +45,17 @@ protected:
     std::string previous_data_;
 };
 
+const char* mode_word(FileMode mode) {
+    switch (mode) {
+        case FileMode::Input: return "Input";
+        case FileMode::ReadOnly: return "ReadOnly";
+        case FileMode::Output: return "Output";
+        case FileMode::Append: return "Append";
+        case FileMode::Update: return "Update";
+    }
+    return "unknown mode";
+}
+
 std::string read_all(const std::string& name) {
     File f;
     if (file_open(f, name, FileMode::ReadOnly) != 0) return "<cannot open>";
@@ -56,6 +69,8 @@ struct ResolveCase {
     const char* asked;
     const char* found;
 };
+
+void PrintTo(const ResolveCase& c, std::ostream* os) { *os << c.asked; }
 
 class Resolve : public Files, public ::testing::WithParamInterface<ResolveCase> {};
 
@@ -82,7 +97,7 @@ const ResolveCase resolve_cases[] = {
     {"", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, Resolve, ::testing::ValuesIn(resolve_cases));
+INSTANTIATE_TEST_SUITE_P(Files, Resolve, ::testing::ValuesIn(resolve_cases), CaseName{});
 
 TEST_F(Files, WritingUnderAnotherCaseReusesTheFile) {
     put_file("DEFAULT.DTA", "old");
@@ -100,6 +115,8 @@ struct FallbackCase {
     FileMode mode;
     bool from_shipped;
 };
+
+void PrintTo(const FallbackCase& c, std::ostream* os) { *os << mode_word(c.mode); }
 
 class Fallback : public Files, public ::testing::WithParamInterface<FallbackCase> {};
 
@@ -126,7 +143,7 @@ const FallbackCase fallback_cases[] = {
     {FileMode::Append, false}, {FileMode::Update, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, Fallback, ::testing::ValuesIn(fallback_cases));
+INSTANTIATE_TEST_SUITE_P(Files, Fallback, ::testing::ValuesIn(fallback_cases), CaseName{});
 
 TEST_F(Files, TheWorkingDirectoryComesBeforeTheShippedData) {
     put_file("shipped/Kelvoran.hlp", "shipped");
@@ -143,6 +160,8 @@ struct OpenFailure {
     FileMode mode;
     int code;
 };
+
+void PrintTo(const OpenFailure& c, std::ostream* os) { *os << c.what; }
 
 class OpenFails : public Files, public ::testing::WithParamInterface<OpenFailure> {};
 
@@ -165,7 +184,7 @@ const OpenFailure open_failures[] = {
     {"empty name", "", FileMode::ReadOnly, 64},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, OpenFails, ::testing::ValuesIn(open_failures));
+INSTANTIATE_TEST_SUITE_P(Files, OpenFails, ::testing::ValuesIn(open_failures), CaseName{});
 
 TEST_F(Files, OpeningAnOpenFileIsRefused) {
     File f;
@@ -188,6 +207,10 @@ struct ErrnoCase {
     int code;
 };
 
+void PrintTo(const ErrnoCase& c, std::ostream* os) {
+    *os << (c.err == 0 ? "no error" : strerrorname_np(c.err));
+}
+
 class ErrnoCodes : public ::testing::TestWithParam<ErrnoCase> {};
 
 TEST_P(ErrnoCodes, MapToTheTable) {
@@ -201,7 +224,7 @@ const ErrnoCase errno_cases[] = {
     {EPIPE, 75},  // anything else is still a failure, never 0
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, ErrnoCodes, ::testing::ValuesIn(errno_cases));
+INSTANTIATE_TEST_SUITE_P(Files, ErrnoCodes, ::testing::ValuesIn(errno_cases), CaseName{});
 
 TEST_F(Files, DiskFullIsReportedNotSwallowed) {
     // /dev/full accepts the open and fails every write with ENOSPC; the
@@ -281,6 +304,8 @@ struct CountCase {
     long records;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.bytes << " bytes"; }
+
 class RecordCount : public Files, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(RecordCount, RoundsToTheNearestRecord) {
@@ -294,7 +319,7 @@ TEST_P(RecordCount, RoundsToTheNearestRecord) {
 const CountCase count_cases[] = {{0, 0},   {55, 0},       {56, 1},      {112, 1},
                                  {336, 3}, {336 + 55, 3}, {336 + 56, 4}};
 
-INSTANTIATE_TEST_SUITE_P(Files, RecordCount, ::testing::ValuesIn(count_cases));
+INSTANTIATE_TEST_SUITE_P(Files, RecordCount, ::testing::ValuesIn(count_cases), CaseName{});
 
 TEST_F(Files, ARecordCutShortReadsPaddedWithZeros) {
     put_file("short.dat", "ABCDEFGHxyz");
@@ -332,6 +357,8 @@ struct LineCase {
     std::vector<std::string> lines;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.what; }
+
 class Lines : public Files, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(Lines, AnyLineEndAndAnyByte) {
@@ -364,7 +391,7 @@ const LineCase line_cases[] = {
     {"a very long line", std::string(1000000, 'L') + "\nend", {std::string(1000000, 'L'), "end"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, Lines, ::testing::ValuesIn(line_cases));
+INSTANTIATE_TEST_SUITE_P(Files, Lines, ::testing::ValuesIn(line_cases), CaseName{});
 
 TEST_F(Files, RenameReplacesAnExistingFile) {
     put_file("BANK.DAT", "old");
@@ -393,6 +420,8 @@ struct ReplaceFailure {
     long k;
 };
 
+void PrintTo(const ReplaceFailure& c, std::ostream* os) { *os << step_word(c.step) << " " << c.k; }
+
 class Replace : public Files, public ::testing::WithParamInterface<ReplaceFailure> {};
 
 TEST_P(Replace, AFailureAtAnyStepKeepsTheOldFile) {
@@ -415,7 +444,7 @@ TEST_P(Replace, AFailureAtAnyStepKeepsTheOldFile) {
 
 const ReplaceFailure replace_failures[] = {
     {FileStep::Write, 1}, {FileStep::Write, 2}, {FileStep::Close, 1}, {FileStep::Rename, 1}};
-INSTANTIATE_TEST_SUITE_P(Files, Replace, ::testing::ValuesIn(replace_failures));
+INSTANTIATE_TEST_SUITE_P(Files, Replace, ::testing::ValuesIn(replace_failures), CaseName{});
 
 TEST_F(Files, ReplaceWithoutFailurePutsTheNewFileUnderItsOwnName) {
     put_file("BANK.DAT", "old contents");
@@ -440,6 +469,10 @@ struct SearchCase {
     std::vector<std::string> found;
 };
 
+void PrintTo(const SearchCase& c, std::ostream* os) {
+    *os << c.pattern << " finds " << c.found.size();
+}
+
 class Search : public Files, public ::testing::WithParamInterface<SearchCase> {};
 
 TEST_P(Search, MatchesAnyCaseSorted) {
@@ -460,7 +493,7 @@ const SearchCase search_cases[] = {
     {"nothing*", {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, Search, ::testing::ValuesIn(search_cases));
+INSTANTIATE_TEST_SUITE_P(Files, Search, ::testing::ValuesIn(search_cases), CaseName{});
 
 TEST(DataDirectory, EnvironmentChoosesIt) {
     const std::string previous = data_directory();

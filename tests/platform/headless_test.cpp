@@ -11,6 +11,7 @@
 
 #include "platform/backends.h"
 #include "platform/platform.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -268,7 +269,7 @@ TEST_P(SnapshotFile, PngShowsThePlaneThroughTheDac) {
 }
 
 // 16: the usual screen (a 4-bit palette file); 256: any colour number.
-INSTANTIATE_TEST_SUITE_P(Headless, SnapshotFile, ::testing::Values(16, 256));
+INSTANTIATE_TEST_SUITE_P(Headless, SnapshotFile, ::testing::Values(16, 256), CaseName{});
 
 TEST_F(Headless, UnwritableSnapshotDirectoryEndsWithStatus2) {
     TempDir dir;

@@ -1,10 +1,12 @@
 // The script language of the headless mode.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/backends.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -16,6 +18,8 @@ struct KeyCase {
     const char* item;
     std::string key_text;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << printable(c.item); }
 
 // The PC keyboard: extended keys are a zero then the scan code.
 const KeyCase key_cases[] = {
@@ -47,12 +51,14 @@ TEST_P(KeyItem, GivesThePcKeyText) {
     EXPECT_EQ(items[0].line, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Script, KeyItem, ::testing::ValuesIn(key_cases));
+INSTANTIATE_TEST_SUITE_P(Script, KeyItem, ::testing::ValuesIn(key_cases), CaseName{});
 
 struct TextCase {
     const char* item;
     std::string typed;  // code page 437
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << printable(c.item); }
 
 const TextCase text_cases[] = {
     {R"(text "Ab c")", "Ab c"},
@@ -77,12 +83,14 @@ TEST_P(TextItem, TypesCodePage437) {
     EXPECT_EQ(items[0].text, GetParam().typed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Script, TextItem, ::testing::ValuesIn(text_cases));
+INSTANTIATE_TEST_SUITE_P(Script, TextItem, ::testing::ValuesIn(text_cases), CaseName{});
 
 struct MouseCase {
     const char* item;
     std::vector<int> xyb;  // x, y, buttons of each item produced
 };
+
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.item; }
 
 const MouseCase mouse_cases[] = {
     {"mouse 10 20", {10, 20, 0}},
@@ -111,7 +119,7 @@ TEST_P(MouseItem, SetsPositionAndButtons) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Script, MouseItem, ::testing::ValuesIn(mouse_cases));
+INSTANTIATE_TEST_SUITE_P(Script, MouseItem, ::testing::ValuesIn(mouse_cases), CaseName{});
 
 TEST(Script, WaitSnapCommentsAndLineNumbers) {
     const std::string script =
@@ -156,6 +164,8 @@ struct BadCase {
     const char* script;
     const char* error_start;  // the error begins with this
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << printable(c.script); }
 
 const BadCase bad_cases[] = {
     {"Esc\nBogus\n", "line 2: unknown item 'Bogus'"},
@@ -202,13 +212,15 @@ TEST_P(BadItem, IsReportedWithItsLine) {
     EXPECT_EQ(error.rfind(GetParam().error_start, 0), 0u) << "error was: " << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Script, BadItem, ::testing::ValuesIn(bad_cases));
+INSTANTIATE_TEST_SUITE_P(Script, BadItem, ::testing::ValuesIn(bad_cases), CaseName{});
 
 struct ClockCase {
     const char* text;
     bool valid;
     ClockReading reading;
 };
+
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.text; }
 
 const ClockCase clock_cases[] = {
     {"2024-02-29T23:59:59", true, {2024, 2, 29, 23, 59, 59}},
@@ -245,6 +257,6 @@ TEST_P(Clock, ParsesOnlyWholeValidMoments) {
     EXPECT_EQ(reading.second, want.second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Script, Clock, ::testing::ValuesIn(clock_cases));
+INSTANTIATE_TEST_SUITE_P(Script, Clock, ::testing::ValuesIn(clock_cases), CaseName{});
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
+#include "support/case_names.h"
 #include "support/headless.h"
 
 namespace fs = std::filesystem;
@@ -16,6 +18,8 @@ struct StopCase {
     const char* answer;
     bool keeps_running;
 };
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << "answer " << c.answer; }
 
 class StopQuestion : public ::testing::TestWithParam<StopCase> {};
 
@@ -30,7 +34,8 @@ TEST_P(StopQuestion, OnlyYesEndsTheProgramBeforeTheScriptDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Run, StopQuestion,
                          ::testing::Values(StopCase{"Y", false}, StopCase{"y", false},
-                                           StopCase{"N", true}));
+                                           StopCase{"N", true}),
+                         CaseName{});
 
 TEST(Run, StartScreenHasTheBlueStatusBar) {
     RunOptions options;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_names.h"
+
 namespace {
 
 struct OffsetCase {
@@ -50,7 +52,7 @@ const OffsetCase offset_cases[] = {
     {"../../etc/passwd", 1990, 1, 1, 12.0f, LocalTime::Unknown, 0.0f, false},
     {"", 1990, 1, 1, 12.0f, LocalTime::Unknown, 0.0f, false},
 };
-INSTANTIATE_TEST_SUITE_P(Tzdata, ZoneOffsets, ::testing::ValuesIn(offset_cases));
+INSTANTIATE_TEST_SUITE_P(Tzdata, ZoneOffsets, ::testing::ValuesIn(offset_cases), CaseName{});
 
 TEST(Tzdata, TheProcessZoneIsLeftAsItWas) {
     setenv("TZ", "UTC", 1);

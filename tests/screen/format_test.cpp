@@ -95,25 +95,6 @@ TEST(FractionPart, KeepsTheSign) {
     for (auto [x, expected] : cases) EXPECT_FLOAT_EQ(fraction_part(x), expected) << x;
 }
 
-struct DateCase {
-    int month, day, year;
-    const char* text;
-};
-
-TEST(DateText, WeekdayMonthDayYear) {
-    const std::vector<DateCase> cases = {
-        {1, 1, 2000, "Saturday January 1 2000"},
-        {3, 1, 2000, "Wednesday March 1 2000"},
-        // An invalid date keeps its numbers; the weekday is that of 1 March.
-        {2, 30, 2000, "Wednesday February 30 2000"},
-        {7, 20, 1969, "Sunday July 20 1969"},
-        {12, 25, 2023, "Monday December 25 2023"},
-        {10, 15, 1582, "Friday October 15 1582"},
-        {10, 4, 1582, "Thursday October 4 1582"},   // last Julian day
-    };
-    for (const auto& c : cases) EXPECT_EQ(date_text(c.month, c.day, c.year), c.text);
-}
-
 struct ValidDateCase {
     int month, day, year;
     bool valid;

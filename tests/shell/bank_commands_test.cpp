@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "persons/bank_fixture.h"
 #include "persons/data_bank.h"
 #include "persons/record.h"
+#include "shell/cli.h"
 #include "support/headless.h"
+#include "support/script_text.h"
 
 namespace {
 
@@ -69,6 +74,65 @@ TEST(SaveKey, EscInTheBrowserSavesNothing) {
     const ScriptRun run = run_script("Esc\ntext \"S\"\nEsc\nEsc\ntext \"Y\"\n", options);
     ASSERT_EQ(run.status, 0) << run.messages;
     EXPECT_EQ(file_contents(run.workdir + "/Family.dat"), "");
+}
+
+// The Sun's line of `kelvoran chart`, as the screen's code page has it.
+std::string command_line_sun(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    std::vector<std::string> copies = arguments;
+    for (std::string& a : copies) argv.push_back(a.data());
+    std::ostringstream out, err;
+    EXPECT_EQ(run_command_line(static_cast<int>(argv.size()), argv.data(), out, err), 0)
+        << err.str();
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Sun ", 0) != 0) continue;
+        for (std::size_t at; (at = line.find("\xC2\xB0")) != std::string::npos;)
+            line.replace(at, 2, "\xF8");
+        return line;
+    }
+    return "";
+}
+
+// A person typed in, saved with S into a new bank; in a second run of the
+// program in the same directory, N and N load it back by its first letters.
+TEST(DataBankRoundTrip, APersonSavedIsLoadedBackWithItsChart) {
+    std::string first = "Esc\ntext \"N\"\ntext \"Y\"\n" + typed("Marie Curie") + "Enter\n";
+    first += field("11") + "Tab\n" + field("7") + "Tab\n" + field("1867") + "Tab\n" +
+             field("12.00") + "Enter\n";
+    first += "text \"1\"\n" + typed("Warsaw") + "Tab\n" + typed("Poland") + "Tab\n" +
+             field("52.14") + "Tab\n" + field("-21.01") + "Tab\n" + field("-1") + "Enter\n";
+    first += "text \"1\"\nsnap typed_chart\n";
+    first += "text \"S\"\nEnter\ntext \"c\"\n" + typed("urie") + "Enter\nEsc\ntext \"Y\"\n";
+    const ScriptRun saved = run_script(first);
+    ASSERT_EQ(saved.status, 0) << saved.messages;
+    const std::string bank = file_contents(saved.workdir + "/Curie.dat");
+    ASSERT_EQ(bank.size(), 112u);
+
+    RunOptions options;
+    options.files["Curie.dat"] = bank;
+    // Others around her, so the letters have something to pass over.
+    options.prepare = [] {
+        for (const char* name : {"Adam", "Louis", "Pierre", "Zoe"})
+            ASSERT_EQ(insert_into_bank("Curie.dat", bank_test::person(name)), 0);
+    };
+    const ScriptRun loaded = run_script(
+        "Esc\ntext \"N\"\ntext \"N\"\nEnter\ntext \"m\"\ntext \"a\"\nEnter\n"
+        "snap listing\ntext \"1\"\nsnap loaded_chart\nEsc\ntext \"Y\"\n",
+        options);
+    ASSERT_EQ(loaded.status, 0) << loaded.messages;
+    EXPECT_TRUE(same_screen(snap(saved, "typed_chart"), snap(loaded, "loaded_chart")));
+
+    const std::string sun = command_line_sun({"kelvoran", "chart", "--date", "1867-11-07",
+                                              "--time", "12.00", "--zone", "-1", "--lat",
+                                              "52.14", "--lon", "-21.01"});
+    ASSERT_FALSE(sun.empty());
+    std::istringstream words(sun);
+    std::string body, position;
+    words >> body >> position;
+    const std::string listed = bank_test::grid_text(snap(loaded, "listing"), 8, 44, 36);
+    EXPECT_EQ(listed.rfind("Sun", 0), 0u) << listed;
+    EXPECT_NE(listed.find(" " + position + " "), std::string::npos) << listed << " / " << sun;
 }
 
 }  // namespace

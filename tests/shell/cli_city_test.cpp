@@ -7,26 +7,15 @@
 
 #include "engine/houses.h"
 #include "engine/position_set.h"
-#include "shell/cli.h"
+#include "shell/cli_run.h"
+#include "support/case_names.h"
 
 namespace {
 
-struct CliRun {
-    int status = 0;
-    std::string out, err;
-};
-
+// Each run computes into the active position set; it is given back after.
 CliRun run(std::vector<std::string> args) {
     const PositionSet kept = ActivePositions;
-    args.insert(args.begin(), "kelvoran");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::ostringstream out, err;
-    CliRun r;
-    r.status = run_command_line(static_cast<int>(args.size()), argv.data(), out, err);
-    r.out = out.str();
-    r.err = err.str();
+    const CliRun r = run_cli(std::move(args));
     ActivePositions = kept;
     return r;
 }
@@ -70,7 +59,7 @@ const CityCase city_cases[] = {
     {"Tokyo", "1990-07-14", "12.00", "9:00' E", "Asia/Tokyo, standard time", "false"},
     {"Paris,Ile", "1800-07-14", "12.00", "1:00' E", "has no record of that date", "false"},
 };
-INSTANTIATE_TEST_SUITE_P(CommandLine, CityOption, ::testing::ValuesIn(city_cases));
+INSTANTIATE_TEST_SUITE_P(CommandLine, CityOption, ::testing::ValuesIn(city_cases), CaseName{});
 
 TEST(CommandLineCity, GivesTheBanksPlaceAndAGivenZoneWins) {
     const CliRun r = run({"chart", "--city", "Sydney,New South Wales", "--date", "1990-07-14",
@@ -82,7 +71,7 @@ TEST(CommandLineCity, GivesTheBanksPlaceAndAGivenZoneWins) {
                               "1990-07-14", "--time", "12.00", "--zone", "-11.00", "--json"});
     // Same moment, nearly the same place: the Sun agrees to the hundredth.
     const auto sun = [](const std::string& out) {
-        const std::size_t at = out.find("\"longitude\": ");
+        const std::size_t at = out.find("\"longitude\": ", out.find("\"name\": \"Sun\""));
         return out.substr(at, 20);
     };
     EXPECT_EQ(sun(r.out), sun(typed.out));
@@ -95,6 +84,7 @@ struct CityError {
 
 void PrintTo(const CityError& c, std::ostream* os) {
     for (const std::string& a : c.args) *os << a << " ";
+    *os << "says " << c.message;
 }
 
 class CityErrors : public ::testing::TestWithParam<CityError> {};
@@ -116,7 +106,7 @@ const CityError city_errors[] = {
     {{"--city", "Paris,Ile", "--lat", "48.51"}, "--lat and --city exclude each other"},
     {{"--city", ","}, "names no city"},
 };
-INSTANTIATE_TEST_SUITE_P(CommandLine, CityErrors, ::testing::ValuesIn(city_errors));
+INSTANTIATE_TEST_SUITE_P(CommandLine, CityErrors, ::testing::ValuesIn(city_errors), CaseName{});
 
 TEST(CommandLineCity, TheRepeatedHourIsReportedNotGuessed) {
     const CliRun r = run({"chart", "--city", "Paris,Ile", "--date", "1990-09-30", "--time", "2.30"});

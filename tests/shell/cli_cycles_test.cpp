@@ -7,26 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "shell/cli.h"
+#include "shell/cli_run.h"
 
 namespace {
 
-struct Output {
-    int status = 0;
-    std::string out, err;
-};
+using Output = CliRun;
 
 Output run(std::vector<std::string> args) {
-    args.insert(args.begin(), "kelvoran");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::ostringstream out, err;
-    Output r;
-    r.status = run_command_line(static_cast<int>(args.size()), argv.data(), out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+    return run_cli(std::move(args));
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

@@ -9,7 +9,7 @@
 #include "engine/houses.h"
 #include "engine/position_set.h"
 #include "engine/precise.h"
-#include "shell/cli.h"
+#include "shell/cli_run.h"
 
 namespace {
 
@@ -23,22 +23,8 @@ protected:
     PositionSet positions_{};
 };
 
-struct CliRun {
-    int status = 0;
-    std::string out, err;
-};
-
 CliRun run(std::vector<std::string> args) {
-    args.insert(args.begin(), "kelvoran");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::ostringstream out, err;
-    CliRun r;
-    r.status = run_command_line(static_cast<int>(args.size()), argv.data(), out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+    return run_cli(std::move(args));
 }
 
 std::vector<std::string> chart_on(const std::string& date, std::vector<std::string> more = {}) {

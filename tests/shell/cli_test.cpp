@@ -1,5 +1,6 @@
 // The command line: charts and ephemerides as text, CSV and JSON, and its errors.
 #include "shell/cli.h"
+#include "shell/cli_run.h"
 
 #include <gtest/gtest.h>
 
@@ -11,31 +12,49 @@
 #include <string>
 #include <vector>
 
+#include "engine/exchange.h"
 #include "engine/houses.h"
 #include "engine/position_set.h"
+#include "persons/record.h"
 #include "shell/cli_args.h"
 
 namespace {
 
-// The command line computes into the program's active position set; each
-// test gives it back as it found it.
+// The command line computes into the program's record slots and position
+// sets; each test gives them back as it found them.
 class KeepsEngineState : public testing::Test {
 protected:
     void SetUp() override {
-        positions_ = ActivePositions;
+        for (int k = 0; k < 5; ++k) {
+            records_[k] = *kRecords[k];
+            sets_[k] = *kSets[k];
+        }
+        kind_ = chart_kind;
         sidereal_ = SiderealTimeHours;
         obliquity_ = Obliquity;
         converged_ = HousesConverged;
     }
     void TearDown() override {
-        ActivePositions = positions_;
+        for (int k = 0; k < 5; ++k) {
+            *kRecords[k] = records_[k];
+            *kSets[k] = sets_[k];
+        }
+        chart_kind = kind_;
         SiderealTimeHours = sidereal_;
         Obliquity = obliquity_;
         HousesConverged = converged_;
     }
 
 private:
-    PositionSet positions_{};
+    static constexpr PersonRecord* kRecords[5] = {&ActiveRecord, &ProgressedRecord,
+                                                   &DirectionsRecord, &TransitRecord,
+                                                   &SolarReturnRecord};
+    static constexpr PositionSet* kSets[5] = {&ActivePositions, &ProgressedPositions,
+                                               &DirectionsPositions, &TransitPositions,
+                                               &SolarReturnPositions};
+    PersonRecord records_[5]{};
+    PositionSet sets_[5]{};
+    std::string kind_;
     float sidereal_ = 0, obliquity_ = 0;
     bool converged_ = true;
 };
@@ -43,23 +62,8 @@ using CommandLineChart = KeepsEngineState;
 using CommandLine = KeepsEngineState;
 using CommandLineEphemeris = KeepsEngineState;
 
-struct CliRun {
-    int status = 0;
-    std::string out, err;
-};
-
 CliRun run(std::vector<std::string> args, std::ostream* out_stream = nullptr) {
-    args.insert(args.begin(), "kelvoran");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::ostringstream out, err;
-    CliRun r;
-    r.status = run_command_line(static_cast<int>(args.size()), argv.data(),
-                                out_stream ? *out_stream : out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+    return run_cli(std::move(args), out_stream);
 }
 
 const std::vector<std::string> kGreenwich2000 = {"chart", "--date", "2000-01-01", "--time",
@@ -416,6 +420,196 @@ TEST_F(CommandLineEphemeris, AFailingOutputIsReported) {
         const CliRun r = run(args, &broken);
         EXPECT_EQ(r.status, 1) << args[0];
         EXPECT_NE(r.err.find("could not be written"), std::string::npos) << args[0];
+    }
+}
+
+// ---- derived charts ---------------------------------------------------------
+
+const std::vector<std::string> kMunich1980 = {"chart", "--date", "1980-01-15", "--time",
+                                              "14.30", "--zone", "-1",        "--lat",
+                                              "48.08", "--lon",  "11E35",     "--json"};
+
+std::string unquoted(const std::string& text) {
+    return text.size() >= 2 ? text.substr(1, text.size() - 2) : text;
+}
+
+// "H.MM" (or "-H.MM") back to decimal hours.
+double hours_of(const std::string& quoted) {
+    const std::string t = unquoted(quoted);
+    const bool negative = t[0] == '-';
+    const std::string body = negative ? t.substr(1) : t;
+    const std::size_t point = body.find('.');
+    const double h = std::stod(body.substr(0, point)) + std::stod(body.substr(point + 1)) / 60;
+    return negative ? -h : h;
+}
+
+// The bodies and cusps of a chart's JSON, in order.
+std::vector<std::string> figures(const std::string& json) {
+    std::vector<std::string> all = numbers_in_brackets(json, "cusps");
+    for (int i = 1; i <= 11; ++i) {
+        const std::size_t at = json.find("{\"index\": " + std::to_string(i) + ",");
+        all.push_back(json_value(json, "longitude", at));
+        all.push_back(json_value(json, "latitude", at));
+        all.push_back(json_value(json, "retrograde", at));
+    }
+    return all;
+}
+
+TEST_F(CommandLineChart, EveryChartNamesItsKindMomentPlaceAndAngles) {
+    const CliRun r = run(with(kGreenwich2000, {"--json"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(json_value(r.out, "kind"), "\"Radix\"");
+    EXPECT_EQ(json_value(r.out, "date"), "\"2000-01-01\"");
+    EXPECT_EQ(json_value(r.out, "time"), "\"12.00\"");
+    EXPECT_EQ(json_value(r.out, "zone"), "\"0.00\"");
+    EXPECT_EQ(json_value(r.out, "latitude"), "\"51.29\"");
+    EXPECT_EQ(json_value(r.out, "longitude"), "\"0.00\"");
+    const std::vector<std::string> cusps = numbers_in_brackets(r.out, "cusps");
+    ASSERT_EQ(cusps.size(), 12u);
+    EXPECT_EQ(json_value(r.out, "ascendant"), cusps[0]);
+    EXPECT_EQ(json_value(r.out, "midheaven"), cusps[9]);
+    // East and south come out negative, as they go in.
+    const CliRun munich = run(kMunich1980);
+    EXPECT_EQ(json_value(munich.out, "zone"), "\"-1.00\"");
+    EXPECT_EQ(json_value(munich.out, "longitude"), "\"-11.35\"");
+    EXPECT_EQ(json_value(munich.out, "time"), "\"14.30\"");
+}
+
+TEST_F(CommandLineChart, ProgressedAndTransitChartsAreTheSkiesOfTheirMoments) {
+    struct Case {
+        std::vector<std::string> derived;
+        const char* kind;
+        std::vector<std::string> same_sky;   // the radix options of that moment and place
+        const char* date;
+    };
+    const std::vector<Case> cases = {
+        {{"--progressed", "30"}, "Progressed", {"--date", "1980-02-14"}, "1980-02-14"},
+        {{"--progressed", "-20"}, "Progressed", {"--date", "1979-12-26"}, "1979-12-26"},
+        {{"--transit", "2024-05-01", "9.15"}, "Transit",
+         {"--date", "2024-05-01", "--time", "9.15"}, "2024-05-01"},
+        {{"--transit=2024-05-01 9.15", "--at-lat", "33S52", "--at-lon", "151E12", "--at-zone",
+          "-10"},
+         "Transit",
+         {"--date", "2024-05-01", "--time", "9.15", "--lat", "33S52", "--lon", "151E12", "--zone",
+          "-10"},
+         "2024-05-01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.derived[0] + " " + c.derived[1]);
+        const CliRun derived = run(with(kMunich1980, c.derived));
+        ASSERT_EQ(derived.status, 0) << derived.err;
+        EXPECT_EQ(json_value(derived.out, "kind"), std::string("\"") + c.kind + "\"");
+        EXPECT_EQ(json_value(derived.out, "date"), std::string("\"") + c.date + "\"");
+        // The same options given as a radix chart: replace the moment's values.
+        std::vector<std::string> radix = kMunich1980;
+        for (std::size_t k = 0; k + 1 < c.same_sky.size(); k += 2)
+            for (std::size_t a = 1; a + 1 < radix.size(); ++a)
+                if (radix[a] == c.same_sky[k]) radix[a + 1] = c.same_sky[k + 1];
+        const CliRun sky = run(radix);
+        ASSERT_EQ(sky.status, 0) << sky.err;
+        EXPECT_EQ(figures(derived.out), figures(sky.out));
+        for (const char* key : {"time", "zone", "latitude", "longitude", "ascendant", "midheaven",
+                                "sidereal_time_hours"})
+            EXPECT_EQ(json_value(derived.out, key), json_value(sky.out, key)) << key;
+    }
+}
+
+TEST_F(CommandLineChart, ATransitAtTheBirthCityKeepsTheClockOfItsOwnDate) {
+    const std::vector<std::string> winter_birth = {"chart", "--date", "1980-01-15", "--time",
+                                                   "14.30", "--city",  "Munich",     "--json"};
+    const CliRun summer = run(with(winter_birth, {"--transit", "2024-07-01", "9.15"}));
+    ASSERT_EQ(summer.status, 0) << summer.err;
+    EXPECT_EQ(json_value(summer.out, "zone"), "\"-2.00\"");
+    EXPECT_EQ(json_value(summer.out, "summer_time"), "true");
+    const CliRun sky = run({"chart", "--date", "2024-07-01", "--time", "9.15", "--city", "Munich",
+                            "--json"});
+    EXPECT_EQ(figures(summer.out), figures(sky.out));
+    // Elsewhere the city is no longer named, and --at-zone is the clock.
+    const CliRun away = run(with(winter_birth, {"--transit", "2024-07-01", "9.15", "--at-lat",
+                                                "40.43", "--at-lon", "74.00", "--at-zone", "4"}));
+    ASSERT_EQ(away.status, 0) << away.err;
+    EXPECT_EQ(json_value(away.out, "zone"), "\"4.00\"");
+    EXPECT_EQ(json_value(away.out, "city"), "");
+}
+
+TEST_F(CommandLineChart, SolarReturnPutsTheSunOnTheNatalSunAtTheReturnsPlace) {
+    const CliRun natal = run(kMunich1980);
+    const std::string natal_sun = json_value(body_line(natal.out, "Sun"), "longitude");
+    struct Case {
+        std::vector<std::string> options;
+        const char* zone;
+        const char* latitude;
+    };
+    const std::vector<Case> cases = {
+        {{"--solar-return", "2024"}, "\"-1.00\"", "\"48.08\""},
+        {{"--solar-return", "2100"}, "\"-1.00\"", "\"48.08\""},
+        {{"--solar-return", "1800", "--at-lat", "40.43", "--at-lon", "74.00", "--at-zone", "5"},
+         "\"5.00\"", "\"40.43\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options[1]);
+        const CliRun r = run(with(kMunich1980, c.options));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(json_value(r.out, "kind"), "\"Solar Return\"");
+        EXPECT_EQ(json_value(body_line(r.out, "Sun"), "longitude"), natal_sun);
+        EXPECT_EQ(json_value(r.out, "date").substr(1, 4), c.options[1]);
+        EXPECT_EQ(json_value(r.out, "zone"), c.zone);
+        EXPECT_EQ(json_value(r.out, "latitude"), c.latitude);
+        // The Moon of the return is the Moon of the moment it names (to the minute shown).
+        std::vector<std::string> at = kMunich1980;
+        at[2] = unquoted(json_value(r.out, "date"));
+        at[4] = unquoted(json_value(r.out, "time"));
+        at[6] = unquoted(json_value(r.out, "zone"));
+        at[8] = unquoted(json_value(r.out, "latitude"));
+        at[10] = unquoted(json_value(r.out, "longitude"));
+        const CliRun sky = run(at);
+        ASSERT_EQ(sky.status, 0) << sky.err;
+        EXPECT_NEAR(read_float(json_value(body_line(r.out, "Moon"), "longitude")),
+                    read_float(json_value(body_line(sky.out, "Moon"), "longitude")), 0.02f);
+    }
+}
+
+TEST_F(CommandLineChart, DirectionsAdvanceTheClockByTheSolarArc) {
+    const CliRun r = run(with(kMunich1980, {"--directed", "30"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(json_value(r.out, "kind"), "\"Directions\"");
+    // In mid-January the Sun moves about 1.017 degrees a day: 2 hours 2 minutes.
+    EXPECT_NEAR(hours_of(json_value(r.out, "time")), 14.5 + 30 * 1.017 / 15, 1.5 / 60);
+    EXPECT_EQ(json_value(r.out, "date"), "\"1980-01-15\"");
+    const CliRun text = run({"chart", "--date", "1980-01-15", "--time", "14.30", "--zone", "-1",
+                             "--lat", "48.08", "--lon", "11E35", "--directed", "30"});
+    EXPECT_EQ(text.out.rfind("KELVORAN Directions chart\n", 0), 0u) << text.out;
+}
+
+TEST_F(CommandLineChart, BadDerivedChartOptionsAreRefused) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* named;
+    };
+    const std::vector<Case> cases = {
+        {{"--solar-return", "1799"}, "--solar-return"},
+        {{"--solar-return", "2101"}, "--solar-return"},
+        {{"--solar-return", "20x4"}, "--solar-return"},
+        {{"--solar-return", "2024", "--progressed", "3"}, "cannot be combined"},
+        {{"--transit", "2024-05-01"}, "--transit"},
+        {{"--transit", "2024-02-30", "9.15"}, "--transit"},
+        {{"--transit", "2024-05-01", "24.00"}, "--transit"},
+        {{"--transit=2024-05-01"}, "--transit"},
+        {{"--progressed", "1.5"}, "--progressed"},
+        {{"--directed", "10000"}, "--directed"},
+        {{"--directed", "-10000"}, "--directed"},
+        {{"--at-lat", "10"}, "--at-lat"},
+        {{"--progressed", "5", "--at-zone", "1"}, "--at-zone"},
+        {{"--solar-return", "2024", "--at-lat", "91"}, "--at-lat"},
+        {{"--transit", "2024-05-01", "9.15", "--at-lon", "2X20"}, "--at-lon"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = run(with(kMunich1980, c.options));
+        std::string shown;
+        for (const std::string& a : c.options) shown += a + " ";
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << shown << "-> " << r.err;
     }
 }
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/exchange.h"
 #include "persons/options.h"
 #include "persons/record.h"
-#include "engine/exchange.h"
+#include "screen/dialogs.h"
 #include "screen/format.h"
-#include "shell/dialogs.h"
 #include "shell/session.h"
 
 namespace {

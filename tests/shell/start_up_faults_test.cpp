@@ -6,12 +6,14 @@
 
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "engine/houses.h"
 #include "engine/position_set.h"
 #include "persons/record.h"
 #include "screen/text.h"
+#include "support/case_names.h"
 #include "support/headless.h"
 
 namespace {
@@ -34,6 +36,8 @@ struct SettingsCase {
     float zone;          // the record's zone after the start
     int month, year;     // its date: the clock's when the file's is no moment
 };
+
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.what; }
 
 class StartUpSettings : public ::testing::TestWithParam<SettingsCase> {};
 
@@ -59,12 +63,7 @@ const SettingsCase settings_cases[] = {
      5.0f, 3, 1990},
 };
 INSTANTIATE_TEST_SUITE_P(Reliability, StartUpSettings, ::testing::ValuesIn(settings_cases),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+                         CaseName{});
 
 TEST(Reliability, AFontTallerThan64RowsIsNotUsed) {
     TempDir dir;
@@ -108,6 +107,8 @@ struct ShippedFault {
     const char* message;  // on stderr
 };
 
+void PrintTo(const ShippedFault& c, std::ostream* os) { *os << c.what; }
+
 class ShippedFaults : public ::testing::TestWithParam<ShippedFault> {};
 
 TEST_P(ShippedFaults, EndWithStatus1AndALineNamingTheFile) {
@@ -135,11 +136,21 @@ const ShippedFault shipped_faults[] = {
     {"world map empty", "Worldmap.raw", false, "empty file"},
 };
 INSTANTIATE_TEST_SUITE_P(Reliability, ShippedFaults, ::testing::ValuesIn(shipped_faults),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+                         CaseName{});
+
+}  // namespace
+
+namespace {
+
+TEST(Reliability, AMissingShippedFileNamesEveryPlaceSearched) {
+    RunOptions options;
+    options.data_dir = "/nonexistent/kelvoran-data";
+    const ScriptRun run = run_script("Enter\n", options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.messages.find("Kelvoran.pic not found; looked for " + run.workdir +
+                                "/Kelvoran.pic, /nonexistent/kelvoran-data/Kelvoran.pic"),
+              std::string::npos)
+        << run.messages;
+}
 
 }  // namespace

@@ -5,28 +5,23 @@
 #include <string>
 
 #include "support/headless.h"
+#include "support/script_text.h"
 
 namespace {
 
-std::string typed(const std::string& s) {
-    std::string items;
-    for (char c : s) items += std::string("text \"") + c + "\"\n";
-    return items;
-}
-
-std::string field(const std::string& s) {
-    std::string items;
-    for (int k = 0; k < 8; ++k) items += "Backspace\n";
-    return items + typed(s);
+// Replaces a date-form field's text by `s`, a key at a time.
+std::string date_field(const std::string& s) {
+    return repeated("Backspace", 8) + typed_one_by_one(s);
 }
 
 // N, Y, a name, 14 July 1990 at noon, the city bank, "PARIS", Enter, the
 // answer, the European wheel, then Ctrl+S writes the zone.
 std::string birth_in_paris(const std::string& answer) {
-    return "text \"N\"\nwait\ntext \"Y\"\nwait\n" + typed("Anne") + "Enter\nwait\n" + field("7") +
-           "Tab\n" + field("14") + "Tab\n" + field("1990") + "Tab\n" + field("12.00") +
-           "Enter\nwait\ntext \"2\"\nwait\n" + typed("PARIS") + "Enter\nwait\nsnap question\n" +
-           "text \"" + answer + "\"\nEnter\nwait\ntext \"1\"\nwait\nCtrl+S\nEnter\nEsc\ntext \"Y\"\n";
+    return "text \"N\"\nwait\ntext \"Y\"\nwait\n" + typed_one_by_one("Anne") + "Enter\nwait\n" +
+           date_field("7") + "Tab\n" + date_field("14") + "Tab\n" + date_field("1990") + "Tab\n" +
+           date_field("12.00") + "Enter\nwait\ntext \"2\"\nwait\n" + typed_one_by_one("PARIS") +
+           "Enter\nwait\nsnap question\ntext \"" + answer +
+           "\"\nEnter\nwait\ntext \"1\"\nwait\nCtrl+S\nEnter\nEsc\ntext \"Y\"\n";
 }
 
 TEST(ZoneInForce, YesTakesSummerTimeAndNoKeepsTheBanksZone) {

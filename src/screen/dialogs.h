@@ -1,0 +1,28 @@
+// The small modal dialogs: message and input box, text box, stop question,
+// not-available notice, help viewer and the file-error reporter. Each saves
+// the pixels under it and puts them back when it closes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "screen/keys.h"  // wait_key_or_click
+
+// The error's fixed text followed by ", hit any key".
+std::string error_text(int code);
+// Shows error_text(code) in a message box and waits for a key or click.
+void report_file_error(int code);
+// Opens a file; on failure reports the error once and returns false.
+bool open_file(File& file, const std::string& name, FileMode mode, int record_length = 0);
+
+// mode 0: information box (returns ""); otherwise an input box with a field
+// of field_length characters (returns the text, or the ending key alone).
+std::string show_message(const std::string& text, int mode, int field_length);
+void show_text_box(const std::vector<std::string>& lines);
+bool ask_stop();
+// " NOT AVAILABLE FOR <KIND> OPTION " (engine/exchange.h: not_available()
+// says it for the chart on screen).
+void not_available_for(const std::string& kind);
+void show_help(int topic);
+void show_about_box();

@@ -1,0 +1,391 @@
+// Moon phases and eclipses: the mean lunation of the year's first new moon,
+// stepped by quarter or half lunations, with periodic corrections.
+#include "tables/moon_phases.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/angles.h"
+#include "engine/calendar.h"
+#include "engine/exchange.h"
+#include "persons/record.h"
+#include "screen/dialogs.h"
+#include "screen/format.h"
+#include "screen/keys.h"
+#include "screen/screen.h"
+#include "screen/text.h"
+#include "tables/ephemeris.h"
+
+namespace {
+
+double revolutions_fraction(double x) { return x - std::floor(x); }
+
+// Degrees of the elements after q lunations, in radians.
+struct Arguments {
+    float M, M_prime, F;
+};
+Arguments arguments_after(const PhaseElements& e, float q) {
+    const double Mq = e.M + 29.10535608 * q;
+    const double Mpq = e.M_prime + 385.81691806 * q;
+    const double Fq = e.F + 390.67050646 * q;
+    return {degrees_to_radians(static_cast<float>(Mq)), degrees_to_radians(static_cast<float>(Mpq)),
+            degrees_to_radians(static_cast<float>(Fq))};
+}
+
+void quarter_corrections(float T, float M, float Mp, float F, int type, float& fraction) {
+    const double m = M, mp = Mp, f = F;
+    double c = (0.1721 - 0.0004 * T) * std::sin(m) + 0.0021 * std::sin(2 * m) -
+               0.6280 * std::sin(mp) + 0.0089 * std::sin(2 * mp) - 0.0004 * std::sin(3 * mp) +
+               0.0079 * std::sin(2 * f) - 0.0119 * std::sin(m + mp) - 0.0047 * std::sin(m - mp) +
+               0.0003 * std::sin(2 * f + m) - 0.0004 * std::sin(2 * f - m) -
+               0.0006000001 * std::sin(2 * f + mp) + 0.0021 * std::sin(2 * f - mp) +
+               0.0003 * std::sin(2 * mp + m) + 0.0004 * std::sin(m - 2 * mp) -
+               0.0003 * std::sin(2 * m - mp);
+    fraction = static_cast<float>(fraction + c);
+    const double w = 0.0028 - 0.0004 * std::cos(m) + 0.0003 * std::cos(mp);
+    fraction = static_cast<float>(type == kFirstQuarter ? fraction + w : fraction - w);
+}
+
+std::string right_aligned(int value, int width) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%*d", width, value);
+    return buffer;
+}
+
+std::string date_columns(const LocalMoment& m) {
+    return right_aligned(m.month, 2) + " " + right_aligned(m.day, 2) + " " +
+           right_aligned(m.year, 4);
+}
+
+// The city of the active record, or "Local Time" when it has none.
+std::string place_text() {
+    const std::string city = field_text(ActiveRecord.City);
+    return city.empty() ? "Local Time" : city.substr(0, 26);
+}
+
+// ---- The phase list window --------------------------------------------------
+
+constexpr int kListLeft = 412, kListRight = 639, kListBottom = 464;
+constexpr int kPageRows = 27;
+constexpr int kFirstMarkY = 32, kLastMarkY = 448;
+
+struct ListState {
+    int top = 1;   // entry on the first line
+    int row = 1;   // marked line, 1..27
+    int y = kFirstMarkY;
+};
+
+void draw_page(const MoonPhaseList& list, int top, float zone) {
+    for (int j = 1; j <= kPageRows; ++j) {
+        const int index = top + j - 1;
+        const std::string line =
+            index >= 1 && index <= list.count ? phase_line(list.entry[index], zone) : std::string(26, ' ');
+        print_at(line, 2 * j + 4, 54, kCyan);
+    }
+}
+
+void draw_mark(int y, int colour) { draw_box(kListLeft, y, kListRight, y + 16, colour); }
+
+}  // namespace
+
+PhaseElements phase_elements(int year) {
+    PhaseElements e{};
+    const float k = std::floor(static_cast<float>((year - 1900) * 12.3685));
+    const float T = static_cast<float>((year - 1899.5) / 100);
+    const double t = T;
+    e.T = T;
+    e.day = 29.0 * k + 2415020.0;
+    float fraction = static_cast<float>(0.0001178 * t * t - 0.000000155 * t * t * t + 0.75933 +
+                                        0.53058868 * k - 0.000837 * t - 0.000335 * t * t);
+    const float whole = std::floor(fraction);
+    e.day += whole;
+    e.fraction = fraction - whole;
+    e.M = static_cast<float>(revolutions_fraction(k * 0.08084821133) * 360 + 359.2242 -
+                             0.0000333 * t * t - 0.00000347 * t * t * t);
+    e.M_prime = static_cast<float>(revolutions_fraction(k * 0.07171366128) * 360 + 306.0253 +
+                                   0.0107306 * t * t + 0.00001236 * t * t * t);
+    e.F = static_cast<float>(revolutions_fraction(k * 0.08519585128) * 360 + 21.2964 -
+                             0.0016528 * t * t - 0.00000239 * t * t * t);
+    return e;
+}
+
+void new_full_corrections(float T, float M, float Mp, float F, float& fraction) {
+    const double m = M, mp = Mp, f = F;
+    const double c = (0.1734 - 0.000393 * T) * std::sin(m) + 0.0021 * std::sin(2 * m) -
+                     0.4068 * std::sin(mp) + 0.0161 * std::sin(2 * mp) - 0.0004 * std::sin(3 * mp) +
+                     0.0104 * std::sin(2 * f) - 0.0051 * std::sin(m + mp) -
+                     0.0074 * std::sin(m - mp) + 0.0004 * std::sin(2 * f + m) -
+                     0.0004 * std::sin(2 * f - m) - 0.0006000001 * std::sin(2 * f + mp) +
+                     0.0010 * std::sin(2 * f - mp) + 0.0005 * std::sin(2 * mp + m);
+    fraction = static_cast<float>(fraction + c);
+}
+
+std::string phase_name(int type) {
+    switch (type) {
+        case kNewMoon: return "NEW     ";
+        case kFullMoon: return "FULL    ";
+        case kFirstQuarter:
+        case kLastQuarter: return "QUARTER ";
+        default: return "        ";
+    }
+}
+
+MoonPhaseList moon_phase_list_of(int year) {
+    MoonPhaseList list;
+    const PhaseElements e = phase_elements(year);
+    for (int i = 0; i < kPhasesListed; ++i) {
+        const float q = static_cast<float>(i) / 4;
+        const int type = i % 4;
+        double J = e.day + 7.0 * i;
+        float f = static_cast<float>(e.fraction + 0.382647 * i);
+        const Arguments a = arguments_after(e, q);
+        if (type == kNewMoon || type == kFullMoon)
+            new_full_corrections(e.T, a.M, a.M_prime, a.F, f);
+        else
+            quarter_corrections(e.T, a.M, a.M_prime, a.F, type, f);
+        // The half day turns the Julian day's fraction into the civil day's.
+        // Whole days are taken with floor: a correction can bring the first
+        // phase below the day it started from, and truncation would then
+        // leave a negative hour.
+        f = f + 0.5f;
+        const float whole = std::floor(f);
+        J += whole;
+        f -= whole;
+        PhaseEntry& entry = list.entry[i + 1];
+        entry.julian_day = std::trunc(J) - 0.5;
+        entry.universal_hour = f * 24;
+        entry.type = static_cast<std::int16_t>(type);
+    }
+    list.count = 0;
+    for (int i = 1; i <= kPhasesListed; ++i)
+        if (list.entry[i].julian_day > 0) list.count = i;
+    return list;
+}
+
+bool typed_year(const std::string& answer, std::int16_t& year) {
+    if (answer == "\x1b") return false;
+    std::size_t i = 0;
+    while (i < answer.size() && answer[i] == ' ') ++i;
+    double sign = 1;
+    if (i < answer.size() && (answer[i] == '+' || answer[i] == '-')) {
+        if (answer[i] == '-') sign = -1;
+        ++i;
+    }
+    double value = 0;
+    bool digits = false;
+    for (; i < answer.size() && answer[i] >= '0' && answer[i] <= '9'; ++i) {
+        value = value * 10 + (answer[i] - '0');
+        digits = true;
+    }
+    if (i < answer.size() && answer[i] == '.') {
+        double scale = 0.1;
+        for (++i; i < answer.size() && answer[i] >= '0' && answer[i] <= '9'; ++i) {
+            value += (answer[i] - '0') * scale;
+            scale /= 10;
+            digits = true;
+        }
+    }
+    if (!digits) return false;
+    const double rounded = std::nearbyint(sign * value);
+    // The lists run into the next year and start in the one before.
+    if (rounded < -32767 || rounded > 32766) return false;
+    year = static_cast<std::int16_t>(rounded);
+    return true;
+}
+
+bool moon_phase_list(std::int16_t& year, MoonPhaseList& list) {
+    if (year == 0 && !typed_year(show_message(" Moon Phases: Year ? ", 1, 5), year)) return false;
+    list = moon_phase_list_of(year);
+    return true;
+}
+
+LocalMoment local_moment(double julian_day, float universal_hour, float zone) {
+    LocalMoment m;
+    calendar_date(julian_day, m.month, m.day, m.year);
+    m.hour = universal_hour - zone;
+    normalise_date_hour(m.month, m.day, m.year, m.hour);
+    return m;
+}
+
+std::string phase_line(const PhaseEntry& entry, float zone) {
+    const LocalMoment m = local_moment(entry.julian_day, entry.universal_hour, zone);
+    return phase_name(entry.type) + date_columns(m) + " " + format_deg_min(m.hour, ":");
+}
+
+PhaseChoice moon_phase_screen(int year) {
+    PhaseChoice choice;
+    swap_chart_kind_data();
+    std::int16_t asked = static_cast<std::int16_t>(year);
+    MoonPhaseList list;
+    if (!moon_phase_list(asked, list)) {
+        swap_chart_kind_data();
+        return choice;
+    }
+    const int n = list.count;
+    const float zone = ActiveRecord.TimeZone;
+
+    const Image saved = save_rect(kListLeft, 0, kListRight, kListBottom);
+    fill_box(kListLeft, 0, kListRight, kListBottom, kBlack);
+    for (int y = 0; y <= kListBottom; y += 16) draw_box(kListLeft, 0, kListRight, y, kBlue);
+    draw_rom_text(437, 5, "MOON PHASES" + number_text(asked), kCyan, 8);
+    draw_rom_text(420, 21, place_text(), kCyan, 8);
+
+    ListState s;
+    draw_page(list, s.top, zone);
+    draw_mark(s.y, kCyan);
+    for (bool leave = false; !leave;) {
+        mouse_show();
+        const int key = wait_key();
+        mouse_hide();
+        const ListState before = s;
+        switch (key) {
+            case kKeyHome:
+                s = ListState{};
+                break;
+            case kKeyEnd:
+                // Fewer entries than a page: the page still starts at the first.
+                s.top = std::max(n - kPageRows + 1, 1);
+                s.row = kPageRows;
+                s.y = kLastMarkY;
+                break;
+            case kKeyUp:
+                s.y = std::max(s.y - 16, kFirstMarkY);
+                if (--s.row < 1) {
+                    s.row = 1;
+                    if (s.top > 1) --s.top;
+                }
+                break;
+            case kKeyDown:
+                s.y = std::min(s.y + 16, kLastMarkY);
+                if (++s.row > kPageRows) {
+                    s.row = kPageRows;
+                    if (s.top + kPageRows - 1 < n) ++s.top;
+                }
+                break;
+            case kKeyPgDn:
+                s.top = std::max(std::min(s.top + kPageRows, n), 1);
+                break;
+            case kKeyPgUp:
+                s.top = std::max(s.top - kPageRows, 1);
+                break;
+            case kKeyEnter: {
+                const int marked = s.top + s.row - 1;
+                if (marked >= 1 && marked <= n) {
+                    choice.selected = true;
+                    choice.julian_day = list.entry[marked].julian_day;
+                    choice.universal_hour = list.entry[marked].universal_hour;
+                }
+                leave = true;
+                break;
+            }
+            case kKeyEsc:
+                leave = true;
+                break;
+            default:
+                break;
+        }
+        if (leave) break;
+        if (s.top != before.top) draw_page(list, s.top, zone);
+        if (s.y != before.y) draw_mark(before.y, kBlue);
+        draw_mark(s.y, kCyan);
+    }
+    put_image(kListLeft, 0, saved, PutMode::Copy);
+    swap_chart_kind_data();
+    return choice;
+}
+
+std::int16_t chart_year() {
+    swap_chart_kind_data();
+    const std::int16_t year = ActiveRecord.Year;
+    swap_chart_kind_data();
+    return year;
+}
+
+// ---- Eclipses ------------------------------------------------------------------
+
+bool eclipse_test(float M, float Mp, float F) {
+    const double m = M, mp = Mp, f = F;
+    if (std::fabs(std::sin(f)) > 0.36) return false;
+    const float S = static_cast<float>(5.19595 - 0.0048 * std::cos(m) + 0.0020 * std::cos(2 * m) -
+                                       0.3283 * std::cos(mp) - 0.0060 * std::cos(m + mp) +
+                                       0.0041 * std::cos(m - mp));
+    const float C = static_cast<float>(0.2070 * std::sin(m) + 0.0024 * std::sin(2 * m) -
+                                       0.0390 * std::sin(mp) + 0.0115 * std::sin(2 * mp) -
+                                       0.0073 * std::sin(m + mp) - 0.0067 * std::sin(m - mp) +
+                                       0.0117 * std::sin(2 * f));
+    const float gamma = static_cast<float>(std::fabs(S * std::sin(f) + C * std::cos(f)));
+    const float u = static_cast<float>(0.0059 + 0.0046 * std::cos(m) - 0.0182 * std::cos(mp) +
+                                       0.0004 * std::cos(2 * mp) - 0.0005 * std::cos(m + mp));
+    const float magnitude = static_cast<float>((1.5572 + u - gamma) / 0.5450);
+    return magnitude >= 0;
+}
+
+EclipseList eclipses_of(int year) {
+    EclipseList list;
+    const PhaseElements e = phase_elements(year);
+    for (int i = 1; i <= 27; ++i) {
+        const float q = static_cast<float>(i) / 2;
+        double J = e.day + 14.0 * i;
+        float f = static_cast<float>(e.fraction + 0.765294 * i);
+        const Arguments a = arguments_after(e, q);
+        new_full_corrections(e.T, a.M, a.M_prime, a.F, f);
+        const float whole = std::floor(f);
+        J += whole;
+        f -= whole;
+        const double moment = J + f;
+        f += 0.00034722223f;   // half a minute: the minutes shown are rounded
+        if (!eclipse_test(a.M, a.M_prime, a.F)) continue;
+        f += 0.5f;
+        if (f >= 1) {
+            f -= 1;
+            J += 1;
+        }
+        // As in the phase list, only days of the Julian count have a date.
+        if (J - 0.5 <= 0) continue;
+        EclipseEntry& entry = list.entry[list.count++];
+        entry.julian_day = J - 0.5;
+        entry.universal_hour = f * 24;
+        entry.moment = moment;
+        entry.solar = i % 2 == 0;
+    }
+    return list;
+}
+
+int draw_eclipses_panel(int year, const EclipseList& list) {
+    clear_data_panel(260);
+    draw_font_text(9, 261, "Eclipses in" + number_text(year), kCyan, kBlack);
+    draw_box(5, 260, 155, 276, kBlue);
+    draw_font_text(9, 277, place_text(), kCyan, kBlack);
+    draw_box(5, 276, 155, 292, kBlue);
+    const float zone = ActiveRecord.TimeZone;
+    int y = 284;
+    for (int k = 0; k < list.count; ++k) {
+        const LocalMoment m = local_moment(list.entry[k].julian_day, list.entry[k].universal_hour, zone);
+        y += 16;
+        draw_font_text(2, y - 6, date_columns(m), kCyan, kBlack);
+        draw_font_text(93, y - 6, format_deg_min(m.hour, ":"), kCyan, kBlack);
+        draw_box(5, y - 8, 90, y + 8, kBlue);
+        draw_box(5, y - 8, 155, y + 8, kBlue);
+        year = m.year;
+    }
+    return year;
+}
+
+void eclipses_table(std::int16_t& year) {
+    if (year == 0 && !typed_year(show_message("Eclipses: year ? ", 1, 5), year)) return;
+    swap_chart_kind_data();
+    year = static_cast<std::int16_t>(draw_eclipses_panel(year, eclipses_of(year)));
+    swap_chart_kind_data();
+}
+
+void eclipses_command() {
+    std::int16_t year = chart_year();
+    eclipses_table(year);
+}
+
+void eclipses_ask_command() {
+    std::int16_t year = 0;
+    eclipses_table(year);
+}
