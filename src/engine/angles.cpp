@@ -32,27 +32,6 @@ float acos_degrees(float x) {
                               std::atan(x / std::sqrt(static_cast<double>(c))) * kDegreesPerRadian);
 }
 
-float degrees_to_radians(float a) {
-    return static_cast<float>(a * (kPi / 180.0));
-}
-float radians_to_degrees(float r) {
-    return static_cast<float>(r * (180.0 / kPi));
-}
-
-float float_modulo(float p, float q) {
-    const double ratio = static_cast<double>(p) / q;
-    const float result = static_cast<float>((ratio - std::floor(ratio)) * q);
-    // A remainder a hair below q can round up to q itself; it is a whole turn.
-    if (q > 0 && result >= q) return 0.0f;
-    return result;
-}
-
-float modulo_360(float a) {
-    const float result = static_cast<float>(a - std::floor(a / 360.0) * 360.0);
-    if (result >= 360.0f) return 0.0f;
-    return result;
-}
-
 float normalise_degrees(float a) {
     if (!(std::fabs(a) < kLoopLimitTurns * 360.0f)) {
         if (!std::isfinite(a)) return a;
@@ -71,13 +50,6 @@ float normalise_hours(float h) {
     while (h < 0) h += 24.0f;
     while (h > 24.0f) h -= 24.0f;
     return h;
-}
-
-float truncate_hundredths(float a) {
-    // a * 100 is exact in double; for every whole k up to 4e8 in size (each
-    // one tried) k * 0.01 rounds to the same float as k / 100, and sooner.
-    const double k = std::floor(a * 100.0);
-    return static_cast<float>(std::fabs(k) <= 4e8 ? k * 0.01 : k / 100.0);
 }
 
 float angular_distance(float a, float b) {

@@ -28,14 +28,14 @@ float tan_degrees(float a);
 float atan_degrees(float x);  // (-90, 90)
 float asin_degrees(float x);  // |x| >= 1 gives +-90
 float acos_degrees(float x);  // 0..180, clamped near +-1
-float degrees_to_radians(float a);
-float radians_to_degrees(float r);
+inline float degrees_to_radians(float a);
+inline float radians_to_degrees(float r);
 
-float float_modulo(float p, float q);  // [0, q) for q > 0
-float modulo_360(float a);
+inline float float_modulo(float p, float q);  // [0, q) for q > 0
+inline float modulo_360(float a);
 float normalise_degrees(float a);          // 0 <= a < 360
 float normalise_hours(float h);            // 0 <= h <= 24 (24 stays 24)
-float truncate_hundredths(float a);        // floored: -0.001 gives -0.01
+inline float truncate_hundredths(float a);        // floored: -0.001 gives -0.01
 float angular_distance(float a, float b);  // 0..180
 // Seconds of arc (any size, kept in double) reduced to one turn with its sign.
 float arcsec_to_degrees(double seconds);
@@ -189,4 +189,33 @@ inline float sin_degrees(float a) {
 }
 inline float cos_degrees(float a) {
     return static_cast<float>(angle_series::cosine(a * (kPi / 180.0)));
+}
+
+inline float degrees_to_radians(float a) {
+    return static_cast<float>(a * (kPi / 180.0));
+}
+
+inline float radians_to_degrees(float r) {
+    return static_cast<float>(r * (180.0 / kPi));
+}
+
+inline float float_modulo(float p, float q) {
+    const double ratio = static_cast<double>(p) / q;
+    const float result = static_cast<float>((ratio - std::floor(ratio)) * q);
+    // A remainder a hair below q can round up to q itself; it is a whole turn.
+    if (q > 0 && result >= q) return 0.0f;
+    return result;
+}
+
+inline float modulo_360(float a) {
+    const float result = static_cast<float>(a - std::floor(a / 360.0) * 360.0);
+    if (result >= 360.0f) return 0.0f;
+    return result;
+}
+
+inline float truncate_hundredths(float a) {
+    // a * 100 is exact in double; for every whole k up to 4e8 in size (each
+    // one tried) k * 0.01 rounds to the same float as k / 100, and sooner.
+    const double k = std::floor(a * 100.0);
+    return static_cast<float>(std::fabs(k) <= 4e8 ? k * 0.01 : k / 100.0);
 }
