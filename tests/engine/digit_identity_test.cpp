@@ -6,9 +6,11 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
 #include "support/digit_table.h"
 
 namespace {
@@ -26,12 +28,27 @@ std::vector<std::uint8_t> read_gzip(const char* path) {
     return bytes;
 }
 
-TEST(DigitIdentity, EveryValueOfTheTableIsRecomputedExactly) {
+// The table is checked in quarters, which the test runner can run at once.
+struct Quarter {
+    const char* what;
+    int index;
+};
+void PrintTo(const Quarter& q, std::ostream* os) {
+    *os << q.what;
+}
+
+class DigitIdentity : public ::testing::TestWithParam<Quarter> {};
+
+TEST_P(DigitIdentity, EveryValueOfTheTableIsRecomputedExactly) {
     std::vector<DigitRow> rows;
     ASSERT_TRUE(digit_table_rows(read_gzip(kTablePath), rows)) << kTablePath;
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(kDigitTableCharts));
+    const std::size_t quarter = rows.size() / 4;
+    const std::size_t first = GetParam().index * quarter;
+    const std::size_t end = GetParam().index == 3 ? rows.size() : first + quarter;
     int differing = 0;
-    for (const DigitRow& expected : rows) {
+    for (std::size_t i = first; i < end; ++i) {
+        const DigitRow& expected = rows[i];
         const PersonRecord r = digit_record(expected);
         const DigitRow actual = digit_row_of(r);
         for (int k = kDigitInputs; k < kDigitFields; ++k) {
@@ -46,5 +63,12 @@ TEST(DigitIdentity, EveryValueOfTheTableIsRecomputedExactly) {
     }
     EXPECT_EQ(differing, 0) << "values that moved";
 }
+
+INSTANTIATE_TEST_SUITE_P(Charts, DigitIdentity,
+                         ::testing::Values(Quarter{"first quarter", 0},
+                                           Quarter{"second quarter", 1},
+                                           Quarter{"third quarter", 2},
+                                           Quarter{"fourth quarter", 3}),
+                         CaseName{});
 
 }  // namespace
