@@ -13,6 +13,7 @@
 #include "engine/precise.h"
 #include "persons/record.h"
 #include "shell/cli.h"
+#include "shell/cli_args.h"
 
 namespace {
 
@@ -27,17 +28,65 @@ PersonRecord greenwich(int day) {
     return r;
 }
 
-void BM_FullChart(benchmark::State& state) {
-    int day = 1;
+// 2,048 moments every 53.5 days or so from 1800 to 2100, at hours and
+// latitudes that wander, so that no one month or house shape stands for all.
+const std::vector<PersonRecord>& moments() {
+    static const std::vector<PersonRecord> all = [] {
+        std::vector<PersonRecord> v;
+        for (int i = 0; i < 2048; ++i) {
+            PersonRecord r = BlankRecord;
+            const int day_number = i * 53 + i / 2;  // days from 1800-01-01
+            r.Year = static_cast<std::int16_t>(1800 + day_number / 366);
+            r.Month = static_cast<std::int16_t>(1 + (day_number / 28) % 12);
+            r.Day = static_cast<std::int16_t>(1 + day_number % 28);
+            r.Hour = static_cast<float>((i * 7) % 24) + 0.25f;
+            r.Latitude = static_cast<float>((i * 37) % 121 - 60);
+            r.Longitude = static_cast<float>((i * 71) % 360 - 180);
+            v.push_back(r);
+        }
+        return v;
+    }();
+    return all;
+}
+
+// Time per chart: each iteration is one chart of the next moment.
+void spread_charts(benchmark::State& state, int last_body, bool houses) {
+    const std::vector<PersonRecord>& all = moments();
+    std::size_t i = 0;
     for (auto _ : state) {
-        const PersonRecord r = greenwich(day);
-        day = day % 28 + 1;
-        compute_positions(r, r.Hour, 10);
-        compute_houses(r, r.Hour);
+        const PersonRecord& r = all[i];
+        i = (i + 1) % all.size();
+        compute_positions(r, r.Hour, last_body);
+        if (houses) compute_houses(r, r.Hour);
         benchmark::DoNotOptimize(ActivePositions);
     }
 }
+
+void BM_FullChart(benchmark::State& state) {
+    spread_charts(state, 10, true);
+}
 BENCHMARK(BM_FullChart);
+
+void BM_SunAndMoonSpread(benchmark::State& state) {
+    spread_charts(state, 2, false);
+}
+BENCHMARK(BM_SunAndMoonSpread);
+
+void BM_PositionsOnly(benchmark::State& state) {
+    spread_charts(state, 10, false);
+}
+BENCHMARK(BM_PositionsOnly);
+
+void BM_HousesOnly(benchmark::State& state) {
+    const std::vector<PersonRecord>& all = moments();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const PersonRecord& r = all[i];
+        i = (i + 1) % all.size();
+        benchmark::DoNotOptimize(compute_houses(r, r.Hour));
+    }
+}
+BENCHMARK(BM_HousesOnly);
 
 // The same chart through the Swiss Ephemeris (classic values first, then the library's).
 void BM_FullChartPrecise(benchmark::State& state) {
@@ -111,6 +160,20 @@ void BM_EphemerisYearText(benchmark::State& state) {
     ephemeris_year(state, nullptr);
 }
 BENCHMARK(BM_EphemerisYearCsv)->Unit(benchmark::kMillisecond);
+
+// The formatting of one CSV row alone, from a chart of the spread.
+void BM_EphemerisCsvRow(benchmark::State& state) {
+    const PersonRecord& r = moments()[1000];
+    compute_positions(r, r.Hour, 10);
+    const PositionSet p = ActivePositions;
+    std::string line;
+    for (auto _ : state) {
+        line.clear();
+        append_ephemeris_csv_row(line, "2000-01-01", p);
+        benchmark::DoNotOptimize(line.data());
+    }
+}
+BENCHMARK(BM_EphemerisCsvRow);
 BENCHMARK(BM_EphemerisYearText)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,12 +10,6 @@ constexpr float kLoopLimitTurns = 10.0f;
 
 }  // namespace
 
-float sin_degrees(float a) {
-    return static_cast<float>(std::sin(a * kPi / 180.0));
-}
-float cos_degrees(float a) {
-    return static_cast<float>(std::cos(a * kPi / 180.0));
-}
 float tan_degrees(float a) {
     return static_cast<float>(std::tan(a * kPi / 180.0));
 }
@@ -38,27 +32,6 @@ float acos_degrees(float x) {
                               std::atan(x / std::sqrt(static_cast<double>(c))) * kDegreesPerRadian);
 }
 
-float degrees_to_radians(float a) {
-    return static_cast<float>(a * kPi / 180.0);
-}
-float radians_to_degrees(float r) {
-    return static_cast<float>(r * 180.0 / kPi);
-}
-
-float float_modulo(float p, float q) {
-    const double ratio = static_cast<double>(p) / q;
-    const float result = static_cast<float>((ratio - std::floor(ratio)) * q);
-    // A remainder a hair below q can round up to q itself; it is a whole turn.
-    if (q > 0 && result >= q) return 0.0f;
-    return result;
-}
-
-float modulo_360(float a) {
-    const float result = static_cast<float>(a - std::floor(a / 360.0) * 360.0);
-    if (result >= 360.0f) return 0.0f;
-    return result;
-}
-
 float normalise_degrees(float a) {
     if (!(std::fabs(a) < kLoopLimitTurns * 360.0f)) {
         if (!std::isfinite(a)) return a;
@@ -79,10 +52,6 @@ float normalise_hours(float h) {
     return h;
 }
 
-float truncate_hundredths(float a) {
-    return static_cast<float>(std::floor(a * 100.0) / 100.0);
-}
-
 float angular_distance(float a, float b) {
     float d = std::fabs(a - b);
     if (d > 180.0f) d = 360.0f - d;
@@ -94,27 +63,6 @@ float arcsec_to_degrees(double seconds) {
     const double frac = turns - std::floor(turns);
     const double sign = seconds > 0 ? 1.0 : (seconds < 0 ? -1.0 : 0.0);
     return static_cast<float>(sign * frac * 360.0);
-}
-
-void polar_to_rectangular(float& angle, float radius, float& x, float& y) {
-    if (angle == 0.0f) angle = kZeroReplacement;
-    x = static_cast<float>(radius * std::cos(static_cast<double>(angle)));
-    y = static_cast<float>(radius * std::sin(static_cast<double>(angle)));
-}
-
-void rectangular_to_polar(float x, float& y, float& angle, float& radius) {
-    if (y == 0.0f) y = kZeroReplacement;
-    radius = static_cast<float>(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y));
-    if (x == 0.0f) {
-        // Straight up or down: the limit of the arctangent from either side.
-        angle = static_cast<float>(y > 0 ? kPi / 2.0 : 3.0 * kPi / 2.0);
-        return;
-    }
-    angle = static_cast<float>(std::atan(static_cast<double>(y) / x));
-    if (angle < 0) angle = static_cast<float>(angle + kPi);
-    if (y < 0) angle = static_cast<float>(angle + kPi);
-    // Rounding can lift an angle just short of a full turn onto 2 pi itself.
-    if (angle >= static_cast<float>(2.0 * kPi)) angle = 0.0f;
 }
 
 float dmm_to_decimal(float x) {

@@ -136,49 +136,70 @@ bool bracketed_cusp(float fraction, float q, float ramc, float obliquity, const 
 
 }  // namespace
 
-PlacidusCusp placidus_cusp(float p, float q, float ramc, float obliquity) {
-    float a[kSecantTable] = {};
-    float f[kSecantTable] = {};
-    a[0] = 1e-9f;
-    a[1] = 180.0f;
-    f[0] = semi_arc_equation(a[0], p, q, ramc);
-    f[1] = semi_arc_equation(a[1], p, q, ramc);
+namespace {
 
-    PlacidusCusp result;
-    int last = 1;
+// The secant searches of several houses side by side: each takes the same
+// steps as alone, a step of every search at a time, so that the processor
+// works on all of them at once.
+void placidus_cusps(const float* p, int count, float q, float ramc, float obliquity,
+                    PlacidusCusp* result) {
+    constexpr int kMost = 4;
+    float a[kMost][kSecantTable] = {};
+    float f[kMost][kSecantTable] = {};
+    int last[kMost];
+    bool searching[kMost];
+    for (int c = 0; c < count; ++c) {
+        a[c][0] = 1e-9f;
+        a[c][1] = 180.0f;
+        f[c][0] = semi_arc_equation(a[c][0], p[c], q, ramc);
+        f[c][1] = semi_arc_equation(a[c][1], p[c], q, ramc);
+        result[c] = PlacidusCusp{};
+        last[c] = 1;
+        searching[c] = true;
+    }
     for (int m = 2; m < kSecantTable; ++m) {
-        const double rise = static_cast<double>(f[m - 1]) - f[m - 2];
-        // A flat secant has no next estimate: keep the last one.
-        if (rise == 0.0) break;
-        const float next = static_cast<float>(
-            a[m - 1] - (static_cast<double>(a[m - 1]) - a[m - 2]) * f[m - 1] / rise);
-        if (!std::isfinite(next)) break;
-        a[m] = next;
-        f[m] = semi_arc_equation(a[m], p, q, ramc);
-        last = m;
-        if (std::fabs(a[m] - a[m - 1]) <= 0.001f) {
-            result.converged = true;
-            break;
+        bool any = false;
+        for (int c = 0; c < count; ++c) {
+            if (!searching[c]) continue;
+            searching[c] = false;
+            const double rise = static_cast<double>(f[c][m - 1]) - f[c][m - 2];
+            // A flat secant has no next estimate: keep the last one.
+            if (rise == 0.0) continue;
+            const float next = static_cast<float>(
+                a[c][m - 1] - (static_cast<double>(a[c][m - 1]) - a[c][m - 2]) * f[c][m - 1] / rise);
+            if (!std::isfinite(next)) continue;
+            a[c][m] = next;
+            f[c][m] = semi_arc_equation(a[c][m], p[c], q, ramc);
+            last[c] = m;
+            if (std::fabs(a[c][m] - a[c][m - 1]) <= 0.001f) {
+                result[c].converged = true;
+                continue;
+            }
+            searching[c] = true;
+            any = true;
         }
+        if (!any) break;
     }
 
-    result.steps = last - 1;
-    result.semi_arc = a[last];
-
-    float A = static_cast<float>(a[last] * static_cast<double>(p) + ramc);
-    if (A < 0) A += 360.0f;
-    A = float_modulo(A, 360.0f);
-    float lambda = atan_degrees(
-        static_cast<float>(tan_degrees(A) / static_cast<double>(cos_degrees(obliquity))));
-    if (lambda < 0) lambda += 180.0f;
-    if (A > 180.0f) lambda += 180.0f;
-    result.longitude = float_modulo(lambda, 360.0f);
-    return result;
+    const float cos_obliquity = cos_degrees(obliquity);
+    for (int c = 0; c < count; ++c) {
+        PlacidusCusp& cusp = result[c];
+        cusp.steps = last[c] - 1;
+        cusp.semi_arc = a[c][last[c]];
+        float A = static_cast<float>(a[c][last[c]] * static_cast<double>(p[c]) + ramc);
+        if (A < 0) A += 360.0f;
+        A = float_modulo(A, 360.0f);
+        float lambda =
+            atan_degrees(static_cast<float>(tan_degrees(A) / static_cast<double>(cos_obliquity)));
+        if (lambda < 0) lambda += 180.0f;
+        if (A > 180.0f) lambda += 180.0f;
+        cusp.longitude = float_modulo(lambda, 360.0f);
+    }
 }
 
-PlacidusCusp sound_placidus_cusp(float fraction, float q, float ramc, float obliquity,
-                                 float midheaven, float ascendant) {
-    PlacidusCusp cusp = placidus_cusp(fraction, q, ramc, obliquity);
+// The secant's cusp when it is sound, else the bracketed root.
+PlacidusCusp sound_cusp(PlacidusCusp cusp, float fraction, float q, float ramc, float obliquity,
+                        float midheaven, float ascendant) {
     const Quadrant quadrant = quadrant_of(fraction, midheaven, ascendant);
     // The secant can settle on a root of another house, or stop short of
     // one; its estimate stands only where it solves this house's condition.
@@ -196,6 +217,20 @@ PlacidusCusp sound_placidus_cusp(float fraction, float q, float ramc, float obli
         cusp.bracketed = true;
     }
     return cusp;
+}
+
+}  // namespace
+
+PlacidusCusp placidus_cusp(float p, float q, float ramc, float obliquity) {
+    PlacidusCusp result;
+    placidus_cusps(&p, 1, q, ramc, obliquity, &result);
+    return result;
+}
+
+PlacidusCusp sound_placidus_cusp(float fraction, float q, float ramc, float obliquity,
+                                 float midheaven, float ascendant) {
+    return sound_cusp(placidus_cusp(fraction, q, ramc, obliquity), fraction, q, ramc, obliquity,
+                      midheaven, ascendant);
 }
 
 double placidus_condition_error(float fraction, float q, float ramc, float obliquity,
@@ -266,9 +301,14 @@ bool compute_houses(const PersonRecord& record, float universal_hours) {
     bool converged = true;
     const float midheaven = ActivePositions.Cusp[10];
     const float ascendant = ActivePositions.Cusp[1];
-    for (const CuspRule& rule : kPlacidusCusps) {
+    float fractions[4];
+    PlacidusCusp secant[4];
+    for (int k = 0; k < 4; ++k) fractions[k] = kPlacidusCusps[k].fraction;
+    placidus_cusps(fractions, 4, q, st.ramc, epsilon, secant);
+    for (int k = 0; k < 4; ++k) {
+        const CuspRule& rule = kPlacidusCusps[k];
         const PlacidusCusp cusp =
-            sound_placidus_cusp(rule.fraction, q, st.ramc, epsilon, midheaven, ascendant);
+            sound_cusp(secant[k], rule.fraction, q, st.ramc, epsilon, midheaven, ascendant);
         converged = converged && cusp.converged;
         ActivePositions.Cusp[rule.cusp] = cusp.longitude;
         ActivePositions.Cusp[rule.opposite] = float_modulo(cusp.longitude + 180.0f, 360.0f);

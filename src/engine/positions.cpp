@@ -46,6 +46,42 @@ const float kElements[11][16] = {
 
 constexpr int kKeplerPassLimit = 50;
 
+// Newton's method for the eccentric anomaly, one pass at a time, so that
+// several orbits can be solved side by side. The sine and cosine kept are
+// of the current E when `taken`; the last pass has mostly taken them.
+struct KeplerState {
+    float E = 0;
+    double sin_E = 0, cos_E = 0;
+    bool taken = false;
+};
+
+// One pass; true when the solution stands. The residual-minus-step test
+// alone is met at once near E = 90 or 270 degrees, where 1 - e cos E is 1,
+// so the steps go on until the step itself is small too.
+bool kepler_pass(KeplerState& k, float e, float M) {
+    const SinCos t = sin_cos(k.E);
+    k.sin_E = t.sin;
+    k.cos_E = t.cos;
+    k.taken = true;
+    const float D = static_cast<float>(k.E - e * k.sin_E - M);
+    const float F = static_cast<float>(D / (1.0 - e * k.cos_E));
+    const float gap = std::fabs(D - F);
+    const bool step_large = std::fabs(F) > 1e-5f;
+    if (gap > 1e-6f || step_large) {
+        k.E = k.E - F;
+        k.taken = false;
+    }
+    return gap <= 1e-5f && !step_large;
+}
+
+void kepler_finish(KeplerState& k) {
+    if (k.taken) return;
+    const SinCos t = sin_cos(k.E);
+    k.sin_E = t.sin;
+    k.cos_E = t.cos;
+    k.taken = true;
+}
+
 // Heliocentric ecliptic vector and longitude of one orbit at T.
 struct Heliocentric {
     float X = 0, Y = 0, Z = 0;
@@ -59,53 +95,94 @@ double element_polynomial(int body, int k, double T) {
            element_coefficient(body, k + 2) * T * T;
 }
 
-Heliocentric heliocentric_position(int s, float T) {
-    // The mean anomaly grows by some 36000 degrees a century; rounded to float
-    // before its reduction it would keep only 0.004 degrees, so it is reduced
-    // first and stored after.
-    const double mean_anomaly = element_polynomial(s, 1, T);
-    float M = static_cast<float>(mean_anomaly - 360.0 * std::floor(mean_anomaly / 360.0));
-    M = degrees_to_radians(M);
-    const float e = element_value(s, 4, T);
-    const float E = solve_kepler(e, M);
-    const float a = element_coefficient(s, 7);
+constexpr int kOrbits = 9;  // the Earth and the planets
+
+// The orbits of the Earth (1) and the planets 3..last_body at T, into h by
+// body number. Every orbit takes the same steps in the same order as alone;
+// they go stage by stage so that the processor can work on several at once.
+void heliocentric_positions(float T, int last_body, Heliocentric* h) {
+    int body[kOrbits];
+    int n = 0;
+    for (int s = 1; s <= last_body && s <= 10; ++s)
+        if (s != 2) body[n++] = s;
+
+    float M[kOrbits], e[kOrbits];
+    for (int i = 0; i < n; ++i) {
+        // The mean anomaly grows by some 36000 degrees a century; rounded to
+        // float before its reduction it would keep only 0.004 degrees, so it
+        // is reduced first and stored after.
+        const double mean_anomaly = element_polynomial(body[i], 1, T);
+        M[i] = degrees_to_radians(
+            static_cast<float>(mean_anomaly - 360.0 * std::floor(mean_anomaly / 360.0)));
+        e[i] = element_value(body[i], 4, T);
+    }
+
+    KeplerState kepler[kOrbits];
+    bool moving[kOrbits];
+    for (int i = 0; i < n; ++i) {
+        kepler[i].E = M[i];
+        moving[i] = true;
+    }
+    for (int pass = 0; pass < kKeplerPassLimit; ++pass) {
+        bool any = false;
+        for (int i = 0; i < n; ++i) {
+            if (!moving[i]) continue;
+            moving[i] = !kepler_pass(kepler[i], e[i], M[i]);
+            any = any || moving[i];
+        }
+        if (!any) break;
+    }
 
     // Orbital plane, from the perihelion.
-    float x = static_cast<float>((std::cos(static_cast<double>(E)) - e) * a);
-    float y = static_cast<float>(std::sin(static_cast<double>(E)) *
-                                 std::sqrt(1.0 - static_cast<double>(e) * e) * a);
-    float nu = 0, r = 0;
-    rectangular_to_polar(x, y, nu, r);
+    float x[kOrbits], y[kOrbits], r[kOrbits], nu[kOrbits];
+    for (int i = 0; i < n; ++i) {
+        kepler_finish(kepler[i]);
+        const float a = element_coefficient(body[i], 7);
+        x[i] = static_cast<float>((kepler[i].cos_E - e[i]) * a);
+        y[i] = static_cast<float>(kepler[i].sin_E * std::sqrt(1.0 - static_cast<double>(e[i]) * e[i]) *
+                                  a);
+        rectangular_to_polar(x[i], y[i], nu[i], r[i]);
+    }
 
     // From the node.
-    const float omega = degrees_to_radians(element_value(s, 8, T));
-    float u = static_cast<float>(nu + static_cast<double>(omega));
-    polar_to_rectangular(u, r, x, y);
+    for (int i = 0; i < n; ++i) {
+        const float omega = degrees_to_radians(element_value(body[i], 8, T));
+        float u = static_cast<float>(nu[i] + static_cast<double>(omega));
+        polar_to_rectangular(u, r[i], x[i], y[i]);
+    }
 
     // Tilt by the inclination.
-    float zero = 0, phi = 0, rho = 0;
-    rectangular_to_polar(y, zero, phi, rho);
-    const float inclination = degrees_to_radians(element_value(s, 14, T));
-    float tilted = static_cast<float>(phi + static_cast<double>(inclination));
-    float y_tilted = 0, z = 0;
-    polar_to_rectangular(tilted, rho, y_tilted, z);
+    float z[kOrbits], y_tilted[kOrbits];
+    for (int i = 0; i < n; ++i) {
+        float zero = 0, phi = 0, rho = 0;
+        rectangular_to_polar(y[i], zero, phi, rho);
+        const float inclination = degrees_to_radians(element_value(body[i], 14, T));
+        float tilted = static_cast<float>(phi + static_cast<double>(inclination));
+        polar_to_rectangular(tilted, rho, y_tilted[i], z[i]);
+    }
 
     // Turn by the longitude of the node.
-    float node_angle = 0, plane_radius = 0;
-    rectangular_to_polar(x, y_tilted, node_angle, plane_radius);
-    const float node = degrees_to_radians(element_value(s, 11, T));
-    float turned = static_cast<float>(node_angle + static_cast<double>(node));
-    if (turned < 0) turned = static_cast<float>(turned + 2.0 * kPi);
-    Heliocentric h;
-    polar_to_rectangular(turned, plane_radius, h.X, h.Y);
-    h.Z = z;
+    for (int i = 0; i < n; ++i) {
+        float node_angle = 0, plane_radius = 0;
+        rectangular_to_polar(x[i], y_tilted[i], node_angle, plane_radius);
+        const float node = degrees_to_radians(element_value(body[i], 11, T));
+        float turned = static_cast<float>(node_angle + static_cast<double>(node));
+        if (turned < 0) turned = static_cast<float>(turned + 2.0 * kPi);
+        Heliocentric& out = h[body[i]];
+        polar_to_rectangular(turned, plane_radius, out.X, out.Y);
+        out.Z = z[i];
+    }
 
-    float projected = 0;
-    rectangular_to_polar(h.X, h.Y, h.longitude_radians, projected);
-    h.longitude_degrees = float_modulo(radians_to_degrees(h.longitude_radians), 360.0f);
-    float height = h.Z, unused_angle = 0;
-    rectangular_to_polar(projected, height, unused_angle, h.radius);
-    return h;
+    for (int i = 0; i < n; ++i) {
+        Heliocentric& out = h[body[i]];
+        float projected = 0;
+        rectangular_to_polar(out.X, out.Y, out.longitude_radians, projected);
+        out.longitude_degrees = float_modulo(radians_to_degrees(out.longitude_radians), 360.0f);
+        // The radius alone, as rectangular_to_polar gives it.
+        const double height = out.Z == 0.0f ? kZeroReplacement : out.Z;
+        out.radius = static_cast<float>(
+            std::sqrt(static_cast<double>(projected) * projected + height * height));
+    }
 }
 
 void store_body(int s, float longitude_radians, float latitude_radians, char mark) {
@@ -132,19 +209,11 @@ float element_value(int body, int k, float T) {
 }
 
 float solve_kepler(float e, float M) {
-    // Newton's method. The residual-minus-step test alone is met at once near
-    // E = 90 or 270 degrees, where 1 - e cos E is 1, so the steps go on until
-    // the step itself is small too.
-    float E = M;
-    for (int pass = 0; pass < kKeplerPassLimit; ++pass) {
-        const float D = static_cast<float>(E - e * std::sin(static_cast<double>(E)) - M);
-        const float F = static_cast<float>(D / (1.0 - e * std::cos(static_cast<double>(E))));
-        const float gap = std::fabs(D - F);
-        const bool step_large = std::fabs(F) > 1e-5f;
-        if (gap > 1e-6f || step_large) E = E - F;
-        if (gap <= 1e-5f && !step_large) break;
-    }
-    return E;
+    KeplerState k;
+    k.E = M;
+    for (int pass = 0; pass < kKeplerPassLimit; ++pass)
+        if (kepler_pass(k, e, M)) break;
+    return k.E;
 }
 
 MoonPosition moon_position(float T) {
@@ -166,12 +235,14 @@ MoonPosition moon_position(float T) {
     // Each argument is formed in double and handed over as a float.
     const double mp = Mp, m = M, f = F, d = D, d2 = D2;
     auto sn = [](double argument) { return sin_degrees(static_cast<float>(argument)); };
+    // Terms the longitude and the node share.
+    const float sin_m = sn(m), sin_2f = sn(2 * f), sin_d2 = sn(d2), sin_2f_d2 = sn(2 * f - d2);
 
-    const double dL = 22639.6 * sn(mp) - 4586.4 * sn(mp - d2) + 2369.9 * sn(d2) +
-                      769.0 * sn(2 * mp) - 669.0 * sn(m) - 411.6 * sn(2 * f) -
+    const double dL = 22639.6 * sn(mp) - 4586.4 * sn(mp - d2) + 2369.9 * sin_d2 +
+                      769.0 * sn(2 * mp) - 669.0 * sin_m - 411.6 * sin_2f -
                       212.0 * sn(2 * mp - d2) - 206.0 * sn(mp + m - d2) + 192.0 * sn(mp + d2) -
                       165.0 * sn(m - d2) + 148.0 * sn(mp - m) - 125.0 * sn(d) - 110.0 * sn(mp + m) -
-                      55.0 * sn(2 * f - d2);
+                      55.0 * sin_2f_d2;
 
     const double dB = 18461.5 * sn(f) + 1010.0 * sn(mp + f) - 999.0 * sn(f - mp) -
                       624.0 * sn(f - d2) + 199.0 * sn(d2 - mp + f) - 167.0 * sn(f - d2 + mp) +
@@ -179,8 +250,8 @@ MoonPosition moon_position(float T) {
                       32.0 * sn(f - 2 * mp) - 30.0 * sn(f - d2 + m) - 45.0 * sn(2 * f + mp) +
                       40.0 * sn(mp - 2 * f);
 
-    const double node = N + 5392.0 * sn(2 * f - d2) - 541.0 * sn(m) - 442.0 * sn(d2) +
-                        423.0 * sn(2 * f) - 291.0 * sn(2 * mp - 2 * f);
+    const double node = N + 5392.0 * sin_2f_d2 - 541.0 * sin_m - 442.0 * sin_d2 + 423.0 * sin_2f -
+                        291.0 * sn(2 * mp - 2 * f);
 
     MoonPosition moon;
     moon.longitude = modulo_360(truncate_hundredths(via_radians(arcsec_to_degrees(Lp + dL))));
@@ -197,7 +268,9 @@ void compute_positions(const PersonRecord& record, float universal_hours, int la
     SiderealTimeHours = st.sidereal_hours;
     const float T = st.T;
 
-    Heliocentric earth;
+    Heliocentric orbit[11];
+    heliocentric_positions(T, last_body, orbit);
+    const Heliocentric& earth = orbit[1];
     for (int s = 1; s <= last_body && s <= 10; ++s) {
         if (s == 2) {
             const MoonPosition moon = moon_position(T);
@@ -209,9 +282,8 @@ void compute_positions(const PersonRecord& record, float universal_hours, int la
             ActivePositions.RetroMark[11] = 0;
             continue;
         }
-        const Heliocentric h = heliocentric_position(s, T);
+        const Heliocentric& h = orbit[s];
         if (s == 1) {
-            earth = h;
             const float sun =
                 degrees_to_radians(float_modulo(h.longitude_degrees + 180.0f, 360.0f));
             store_body(1, sun, 0.0f, ' ');
@@ -223,7 +295,7 @@ void compute_positions(const PersonRecord& record, float universal_hours, int la
         const float K = static_cast<float>((r_root + R_root) * r_root * R_root /
                                            (h.radius * r_root + earth.radius * R_root));
         const float test = static_cast<float>(
-            K - std::cos(static_cast<double>(earth.longitude_radians) - h.longitude_radians));
+            K - sin_cos(static_cast<double>(earth.longitude_radians) - h.longitude_radians).cos);
 
         const float dx = h.X - earth.X;
         float dy = h.Y - earth.Y;

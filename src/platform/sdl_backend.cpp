@@ -17,7 +17,10 @@
 namespace {
 
 constexpr Uint32 kFrameMs = 16;  // at most about 60 frames a second
-constexpr int kIdleWaitMs = 8;   // an empty keyboard poll waits this long for an event
+// An empty keyboard poll waits this long for an event. Any event ends the wait
+// at once, so keys and clicks are not delayed; the limit only paces the waiting
+// loops that show a clock.
+constexpr int kIdleWaitMs = 100;
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
@@ -25,7 +28,8 @@ SDL_Texture* texture = nullptr;
 std::vector<std::uint32_t> frame;
 Plane shown;                // what the window shows now
 bool redraw_needed = true;  // the window lost its picture (resize, expose)
-Uint32 last_present = 0;
+Uint32 last_present = 0;    // when the last frame began
+bool frame_pending = false;  // a picture held back by the pace, due kFrameMs after it
 SDL_Rect view{0, 0, kScreenWidth, kScreenHeight};  // the plane's place in the window
 
 std::deque<std::string> keys;
@@ -78,12 +82,19 @@ void pointer_from_window(int wx, int wy) {
 void sdl_present(bool force) {
     const Uint32 since = SDL_GetTicks() - last_present;
     if (since < kFrameMs) {
-        if (!force) return;
+        if (!force) {
+            frame_pending = true;
+            return;
+        }
         SDL_Delay(kFrameMs -
                   since);  // a forced frame still keeps the pace, so fades take their time
     }
+    frame_pending = false;
     // An idle program shows the same picture again and again: skip that work.
     if (!redraw_needed && std::memcmp(&shown, &plane, sizeof plane) == 0) return;
+    // The pace counts from the start of a frame, so the drawing's own time
+    // (long on a software renderer) is not added to every frame of a fade.
+    last_present = SDL_GetTicks();
     std::memcpy(&shown, &plane, sizeof plane);
     redraw_needed = false;
     plane_to_rgba(frame.data());
@@ -94,7 +105,6 @@ void sdl_present(bool force) {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, &view);
     SDL_RenderPresent(renderer);
-    last_present = SDL_GetTicks();
 }
 
 void push_key(const char* text, std::size_t length) {
@@ -322,8 +332,14 @@ std::string sdl_poll_key() {
     sdl_present(false);
     if (keys.empty()) {
         // The program's waiting loops poll; resting here until the next event
-        // (at most a few milliseconds) keeps an idle program almost free.
-        SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
+        // keeps an idle program almost free. A picture held back by the pace
+        // is shown when it falls due, not a whole idle wait later.
+        int wait = kIdleWaitMs;
+        if (frame_pending) {
+            const Uint32 since = SDL_GetTicks() - last_present;
+            wait = since < kFrameMs ? static_cast<int>(kFrameMs - since) : 0;
+        }
+        SDL_WaitEventTimeout(nullptr, wait);
         return "";
     }
     std::string key = keys.front();

@@ -788,8 +788,32 @@ void set_standard_palette() {
     std::memcpy(plane.dac, standard, sizeof standard);
 }
 
+namespace {
+
+// True when no pixel of the plane shows anything but black through the palette.
+bool shows_only_black(const Palette& palette) {
+    bool used[256] = {};
+    for (const auto& row : plane.pixels)
+        for (std::uint8_t pixel : row) used[pixel] = true;
+    for (int n = 0; n < 256; ++n) {
+        const auto& rgb = palette.rgb[n];
+        if (used[n] && (rgb[0] | rgb[1] | rgb[2]) != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void fade_out(const Palette& palette) {
+    // Fading a screen that shows nothing would be a second of black for nobody.
     Palette working = palette;
+    if (shows_only_black(palette)) {
+        for (auto& entry : working.rgb)
+            for (auto& component : entry) component = static_cast<std::uint8_t>(component > 64 ? component - 64 : 0);
+        write_palette(working);
+        platform_present(true);
+        return;
+    }
     for (int step = 0; step < 64; ++step) {
         for (auto& entry : working.rgb) {
             for (auto& component : entry) {

@@ -141,3 +141,12 @@ ZonedText zoned_text(double julian_day, float universal_hour, float zone);
 int run_phases(int argc, char** argv, std::ostream& out, std::ostream& err);
 int run_eclipses(int argc, char** argv, std::ostream& out, std::ostream& err);
 int run_render(int argc, char** argv, std::ostream& out, std::ostream& err);
+
+// One ephemeris CSV row (date, then each body's longitude and "r" or
+// nothing), appended to line with its newline; no allocation once line has
+// grown to a row's length.
+struct PositionSet;
+void append_ephemeris_csv_row(std::string& line, const std::string& date, const PositionSet& p);
+// The shortest text of a finite v that reads back to it (as shortest() gives),
+// written at out; returns the end.
+char* shortest_longitude(char* out, char* limit, float v);

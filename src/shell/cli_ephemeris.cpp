@@ -1,5 +1,6 @@
 // kelvoran ephemeris: daily positions over a range of dates.
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -37,8 +38,9 @@ void write_ephemeris_heading(std::ostream& out, EphemerisFormat format, int mont
     }
 }
 
+// line is the caller's buffer, kept from row to row.
 void write_ephemeris_row(std::ostream& out, EphemerisFormat format, const std::string& date,
-                         bool first) {
+                         bool first, std::string& line) {
     const PositionSet& p = ActivePositions;
     switch (format) {
         case EphemerisFormat::kText:
@@ -50,13 +52,13 @@ void write_ephemeris_row(std::ostream& out, EphemerisFormat format, const std::s
             }
             out << "\n";
             break;
-        case EphemerisFormat::kCsv:
-            out << date;
-            for (int i = 1; i <= 11; ++i)
-                out << ',' << shortest(p.BodyLongitude[i]) << ','
-                    << (p.RetroMark[i] == 'r' ? "r" : "");
-            out << "\n";
+        case EphemerisFormat::kCsv: {
+            // Two centuries of rows go through here: one buffer, one write a row.
+            line.clear();
+            append_ephemeris_csv_row(line, date, p);
+            out.write(line.data(), static_cast<std::streamsize>(line.size()));
             break;
+        }
         case EphemerisFormat::kJson:
             out << (first ? "" : ",\n") << "{\"date\": \"" << date << "\", \"longitudes\": [";
             for (int i = 1; i <= 11; ++i)
@@ -70,6 +72,46 @@ void write_ephemeris_row(std::ostream& out, EphemerisFormat format, const std::s
 }
 
 }  // namespace
+
+char* shortest_longitude(char* out, char* limit, float v) {
+    // Longitudes are floored to hundredths: for those the digits of k / 100,
+    // trailing zeros dropped, are the shortest text that reads back (any
+    // shorter one is 0.01 away), and much quicker than the general search.
+    const double scaled = static_cast<double>(v) * 100.0;
+    if (!std::signbit(v) && v < 1000.0f) {
+        const long k = std::lround(scaled);
+        if (static_cast<float>(k / 100.0) == v) {
+            out = std::to_chars(out, limit, k / 100).ptr;
+            const int cents = static_cast<int>(k % 100);
+            if (cents != 0) {
+                *out++ = '.';
+                *out++ = static_cast<char>('0' + cents / 10);
+                if (cents % 10 != 0) *out++ = static_cast<char>('0' + cents % 10);
+            }
+            return out;
+        }
+    }
+    return std::to_chars(out, limit, v).ptr;
+}
+
+void append_ephemeris_csv_row(std::string& line, const std::string& date, const PositionSet& p) {
+    line += date;
+    for (int i = 1; i <= 11; ++i) {
+        char buffer[32];
+        buffer[0] = ',';
+        char* end = buffer + 1;
+        const float v = p.BodyLongitude[i];
+        if (std::isfinite(v)) {
+            end = shortest_longitude(end, buffer + sizeof buffer - 3, v);
+        } else {
+            for (const char c : {'n', 'u', 'l', 'l'}) *end++ = c;
+        }
+        *end++ = ',';
+        if (p.RetroMark[i] == 'r') *end++ = 'r';
+        line.append(buffer, end);
+    }
+    line += '\n';
+}
 
 int run_ephemeris(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const OptionValues o = parse_options(
@@ -108,6 +150,7 @@ int run_ephemeris(int argc, char** argv, std::ostream& out, std::ostream& err) {
     int heading_month = 0, heading_year = 0;
     bool incomplete_warned = false;
     bool first = true;
+    std::string line;
     if (format != EphemerisFormat::kText) write_ephemeris_heading(out, format, 0, 0);
     for (double jd = first_day; jd <= last_day; jd += static_cast<double>(step)) {
         calendar_date(jd, record.Month, record.Day, record.Year);
@@ -122,7 +165,8 @@ int run_ephemeris(int argc, char** argv, std::ostream& out, std::ostream& err) {
             warn_incomplete_precise(err, "ephemeris");
             incomplete_warned = position_engine == PositionEngine::kPrecise;
         }
-        write_ephemeris_row(out, format, date_iso(record.Month, record.Day, record.Year), first);
+        write_ephemeris_row(out, format, date_iso(record.Month, record.Day, record.Year), first,
+                            line);
         first = false;
         // A closed pipe ends the stream at once rather than after the range.
         if (!out) return written(out, err, "ephemeris") ? 0 : 1;

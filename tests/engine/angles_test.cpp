@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -174,3 +175,53 @@ TEST(Angles, NormalisingHugeOrInfiniteValuesReturns) {
 }
 
 }  // namespace
+
+namespace {
+
+// Distance in units in the last place of b.
+double ulps(double a, double b) {
+    if (a == b) return 0;
+    const double step = std::fabs(std::nextafter(b, a) - b);
+    return std::fabs(a - b) / step;
+}
+
+}  // namespace
+
+// The engine's own sine, cosine and arctangent stand in for the library's:
+// within one unit in the last place over the whole range the engine feeds
+// them (any quadrant slip or wrong coefficient is far more), and the
+// library's own values outside it.
+TEST(Angles, OwnSineCosineAndArctangentFollowTheLibrary) {
+    struct Range {
+        double from, to;
+    };
+    const Range trig[] = {{-7.0, 7.0}, {-1e-6, 1e-6}, {1.5, 1.65}, {2e4, 2.01e4}, {-9.9e5, -9.8e5}};
+    for (const Range& r : trig) {
+        for (int i = 0; i <= 20000; ++i) {
+            const double x = r.from + (r.to - r.from) * i / 20000.0;
+            const SinCos t = sin_cos(x);
+            ASSERT_LE(ulps(t.sin, std::sin(x)), 1.0) << "sin " << x;
+            ASSERT_LE(ulps(t.cos, std::cos(x)), 1.0) << "cos " << x;
+            ASSERT_EQ(sin_degrees(static_cast<float>(x)),
+                      static_cast<float>(std::sin(static_cast<float>(x) * (kPi / 180.0))))
+                << x;
+        }
+    }
+    const Range tangents[] = {{-3.0, 3.0}, {-1e-5, 1e-5}, {0.9, 2.1}, {50.0, 5e4}, {-1e9, -1e7}};
+    for (const Range& r : tangents) {
+        for (int i = 0; i <= 20000; ++i) {
+            const double t = r.from + (r.to - r.from) * i / 20000.0;
+            ASSERT_LE(ulps(arctangent(t), std::atan(t)), 1.0) << "atan " << t;
+        }
+    }
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double x : {1e6, -3e7, 1e300}) {
+        EXPECT_EQ(sin_cos(x).sin, std::sin(x)) << x;
+        EXPECT_EQ(sin_cos(x).cos, std::cos(x)) << x;
+    }
+    for (double t : {1e16, -1e300, inf, -inf}) EXPECT_EQ(arctangent(t), std::atan(t)) << t;
+    for (double x : {inf, -inf, std::nan("")}) {
+        EXPECT_TRUE(std::isnan(sin_cos(x).sin) && std::isnan(sin_cos(x).cos)) << x;
+    }
+    EXPECT_TRUE(std::isnan(arctangent(std::nan(""))));
+}

@@ -113,6 +113,35 @@ TEST_F(ScreenModelTest, FadeOutThenFadeInRestoresEveryEntry) {
     }
 }
 
+// A fade of a screen that shows nothing but black has nothing to show: it
+// ends in one frame with the palette faded all the same. One pixel of any
+// other colour is enough for the whole fade.
+TEST_F(ScreenModelTest, FadeOutTakesItsStepsOnlyWhenSomethingShows) {
+    struct Case {
+        const char* what;
+        int x, y, colour;  // the one pixel drawn, colour -1 for none
+        int presents;
+    };
+    const Case cases[] = {
+        {"all black", 0, 0, -1, 1},
+        {"one visible pixel", 639, 479, 3, 64},
+        {"a pixel of a black entry", 320, 240, 4, 1},
+    };
+    for (const Case& c : cases) {
+        FakePlatform fake;
+        std::memset(plane.pixels, 0, sizeof plane.pixels);
+        if (c.colour >= 0) plane.pixels[c.y][c.x] = static_cast<std::uint8_t>(c.colour);
+        Palette palette = varied_palette();
+        palette.rgb[0][0] = palette.rgb[0][1] = palette.rgb[0][2] = 0;
+        palette.rgb[4][0] = palette.rgb[4][1] = palette.rgb[4][2] = 0;
+        write_palette(palette);
+        fade_out(palette);
+        EXPECT_EQ(fake_machine().presents, c.presents) << c.what;
+        for (int n = 0; n < 256; ++n)
+            for (int k = 0; k < 3; ++k) ASSERT_EQ(plane.dac[n][k], 0) << c.what << ": " << n << "," << k;
+    }
+}
+
 TEST_F(ScreenModelTest, PaletteEntriesAreKeptInRange) {
     set_palette_entry(5, 70, -3, 20);
     EXPECT_EQ(plane.dac[5][0], 63);

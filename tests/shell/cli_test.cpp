@@ -16,6 +16,7 @@
 #include "engine/houses.h"
 #include "engine/position_set.h"
 #include "persons/record.h"
+#include "shell/cli_args.h"
 
 namespace {
 
@@ -609,6 +610,56 @@ TEST_F(CommandLineChart, BadDerivedChartOptionsAreRefused) {
         EXPECT_EQ(r.status, 2) << shown;
         EXPECT_EQ(r.out, "") << shown;
         EXPECT_NE(r.err.find(c.named), std::string::npos) << shown << "-> " << r.err;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Each number of a CSV row is the shortest text that reads back to the very
+// float, a mark only for a retrograde body, and a value that is not a number
+// is written as null; the line keeps what was in it.
+TEST(EphemerisCsvRow, ShortestRoundTripNumbersAndMarks) {
+    const float values[11] = {0.84f, 359.99f, 0.0f, 123.45f, 1e-7f, 0.1f + 0.2f, 300.0f,
+                              0.83999634f, 12.3f, 7.0f, std::nanf("")};
+    const char* const texts[11] = {"0.84", "359.99", "0", "123.45", "1e-07", "0.3",
+                                   "300", "0.83999634", "12.3", "7", "null"};
+    PositionSet p;
+    for (int i = 1; i <= 11; ++i) {
+        p.BodyLongitude[i] = values[i - 1];
+        p.RetroMark[i] = i % 3 == 0 ? 'r' : ' ';
+    }
+    p.RetroMark[2] = 0;
+    std::string line = "kept|";
+    append_ephemeris_csv_row(line, "2000-01-01", p);
+    std::string expected = "kept|2000-01-01";
+    for (int i = 1; i <= 11; ++i)
+        expected += std::string(",") + texts[i - 1] + "," + (i % 3 == 0 ? "r" : "");
+    EXPECT_EQ(line, expected + "\n");
+    for (int i = 0; i < 10; ++i) {
+        float back = 0;
+        const std::string text = texts[i];
+        std::from_chars(text.data(), text.data() + text.size(), back);
+        EXPECT_EQ(back, values[i]) << text;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The quick way for hundredths gives what the general shortest text gives,
+// for every hundredth of a circle and some values that are not hundredths.
+TEST(EphemerisCsvRow, HundredthsAreWrittenAsTheGeneralShortestText) {
+    std::vector<float> values;
+    for (int k = 0; k < 100000; ++k) values.push_back(static_cast<float>(k / 100.0));
+    for (float v : {0.125f, 359.999f, 999.99f, 1000.0f, 1e-30f, -0.0f, -12.5f, 0.83999634f})
+        values.push_back(v);
+    for (float v : values) {
+        char buffer[40];
+        const std::string quick(buffer, shortest_longitude(buffer, buffer + sizeof buffer, v));
+        ASSERT_EQ(quick, shortest(v)) << v;
     }
 }
 
