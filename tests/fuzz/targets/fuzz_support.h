@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,7 +29,10 @@ inline std::string& workdir() {
 // Entered once; removed again when the run ends.
 inline void enter_workdir() {
     if (!workdir().empty()) return;
-    char name[] = "/tmp/kelvoran-fuzz-XXXXXX";
+    // $TMPDIR may be a memory file system, where the writes' syncs cost nothing.
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/kelvoran-fuzz-XXXXXX";
+    char* name = pattern.data();
     if (!mkdtemp(name) || chdir(name) != 0) {
         std::perror("kelvoran fuzz: scratch directory");
         std::abort();
