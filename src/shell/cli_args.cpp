@@ -273,8 +273,9 @@ std::string upper_ascii(std::string s) {
     return s;
 }
 
-// The cities of the bank named NAME whose state starts with STATE.
-std::vector<BankCity> cities_named(const std::string& option, const std::string& text) {
+// The one city of the bank named NAME whose state starts with STATE; none, or
+// several, is a usage error (several are listed).
+BankCity city_named(const std::string& option, const std::string& text) {
     std::string wanted;
     if (!utf8_to_cp437(text, wanted))
         throw UsageError{option + ": '" + text + "' has characters the program cannot show"};
@@ -305,7 +306,7 @@ std::vector<BankCity> cities_named(const std::string& option, const std::string&
         for (const BankCity& c : found) list += "\n  " + cp437_to_utf8(c.city + "," + c.state);
         throw UsageError{list};
     }
-    return found;
+    return found.front();
 }
 
 }  // namespace
@@ -342,7 +343,7 @@ PersonRecord chart_record_from_options(const OptionValues& o) {
     }
     for (const char* place : {"--lat", "--lon"})
         if (o.count(place)) throw UsageError{std::string(place) + " and --city exclude each other"};
-    const BankCity city = cities_named("--city", city_option->second).front();
+    const BankCity city = city_named("--city", city_option->second);
     set_text_field(record.City, city.city);
     set_text_field(record.State, city.state);
     record.Latitude = city.latitude;
