@@ -17,7 +17,6 @@
 namespace {
 
 using analyses_test::differing_pixels;
-using analyses_test::shows_font_text;
 using analyses_test::with_changes;
 using chart_test::equal_houses;
 using chart_test::reset_state;

@@ -12,7 +12,6 @@
 namespace {
 
 using analyses_test::differing_pixels;
-using analyses_test::shows_font_text;
 
 struct Step {
     const char* name;

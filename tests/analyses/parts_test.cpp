@@ -19,7 +19,6 @@
 namespace {
 
 using analyses_test::differing_pixels;
-using analyses_test::shows_font_text;
 using chart_test::equal_houses;
 using chart_test::reset_state;
 using chart_test::with_script;

@@ -17,29 +17,11 @@
 #include "screen/screen.h"
 #include "screen/text.h"
 #include "support/headless.h"
+#include "support/text_check.h"
 
 namespace {
 
 using namespace chart_test;
-
-// Whether the picture shows `text` in the file font at (x, y): the same cyan
-// pixels as draw_font_text draws alone (the cell's edges may carry boxes).
-::testing::AssertionResult shows_font_text(const Plane& picture, int x, int y,
-                                           const std::string& text) {
-    Plane saved = plane;
-    std::memset(plane.pixels, 0, sizeof plane.pixels);
-    draw_font_text(x, y, text, kCyan, kBlack);
-    Plane alone = plane;
-    plane = saved;
-    const int height = font_file_height() > 0 ? font_file_height() : 16;
-    int differ = 0;
-    for (int py = y; py < y + height; ++py)
-        for (int px = x; px < x + 8 * static_cast<int>(text.size()); ++px)
-            differ += (alone.pixels[py][px] == kCyan) != (picture.pixels[py][px] == kCyan);
-    if (differ == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << differ << " pixels differ from \"" << text << "\" at ("
-                                         << x << "," << y << ")";
-}
 
 // A row's value text: rows are 16 pixels apart from y + 40, text 6 above the centre.
 int value_y(int y, int body) { return y + 24 + 16 * body - 6; }

@@ -18,6 +18,7 @@
 #include "screen/screen.h"
 #include "screen/text.h"
 #include "support/headless.h"
+#include "support/text_check.h"
 
 namespace {
 
@@ -343,16 +344,7 @@ protected:
         std::memset(plane.pixels, kMagenta, sizeof plane.pixels);
     }
     ::testing::AssertionResult shows(int x, int y, const std::string& text) {
-        Plane shown = plane;
-        std::memset(plane.pixels, 0, sizeof plane.pixels);
-        draw_font_text(x, y, text, kCyan, kBlack);
-        int differ = 0;
-        for (int py = y; py < y + 14; ++py)
-            for (int px = x; px < x + 8 * static_cast<int>(text.size()); ++px)
-                differ += (plane.pixels[py][px] == kCyan) != (shown.pixels[py][px] == kCyan);
-        plane = shown;
-        if (differ == 0) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << differ << " pixels differ from \"" << text << "\"";
+        return shows_font_text(Plane(plane), x, y, text);
     }
 };
 
