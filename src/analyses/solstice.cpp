@@ -27,20 +27,6 @@ float sidereal_at_midnight(int month, int day, int year, float longitude) {
     return compute_sidereal_time(month, day, year, 0.0f, longitude).sidereal_hours;
 }
 
-// What the rising-time routines of the Sun and the Moon recompute.
-struct Moment {
-    PersonRecord record;
-    PositionSet positions;
-    float sidereal, obliquity;
-};
-Moment current_moment() { return {ActiveRecord, ActivePositions, SiderealTimeHours, Obliquity}; }
-void restore(const Moment& m) {
-    ActiveRecord = m.record;
-    ActivePositions = m.positions;
-    SiderealTimeHours = m.sidereal;
-    Obliquity = m.obliquity;
-}
-
 }  // namespace
 
 SolsticePoint solstice_point(float longitude) {
@@ -90,7 +76,7 @@ AscendantMovement ascendant_movement_list(int years) {
     const bool solar_return = chart_kind == "Solar Return";
     if (!natal && !progressed && !solar_return) return list;
 
-    const Moment at_rest = current_moment();
+    const ActiveState at_rest = keep_active_state();
     const PersonRecord& dated = solar_return ? SolarReturnRecord : ActiveRecord;
     const int m = dated.Month, d = dated.Day, y = dated.Year;
     const float L = dated.Longitude;
@@ -99,19 +85,19 @@ AscendantMovement ascendant_movement_list(int years) {
     list.available = true;
     list.rate = natal ? 24.0f / delta : 1.0f / delta;
     list.base = julian_day(m, d, progressed ? y + years : y);
-    restore(at_rest);
+    restore_active_state(at_rest);
 
     swap_chart_kind_data();
     // The Sun's and Moon's rising times recompute positions and the sidereal
     // time; the chart's own values are put back after each, so a directed Sun
     // or a return's exact Sun is never replaced by the Sun of the moment.
-    const Moment chart = current_moment();
+    const ActiveState chart = keep_active_state();
     const PersonRecord R = ActiveRecord;
     float rising[24] = {};
     rising[1] = sun_rise_time();
-    restore(chart);
+    restore_active_state(chart);
     rising[2] = moon_rise_time();
-    restore(chart);
+    restore_active_state(chart);
     const PositionSet& set = ActivePositions;
     for (int p = 3; p <= 11; ++p) {
         const float l = set.BodyLongitude[p], b = set.BodyLatitude[p];
@@ -129,9 +115,9 @@ AscendantMovement ascendant_movement_list(int years) {
         list.point[static_cast<std::size_t>(p)] = p;
     }
     sort_with_companion(list.offset.data(), list.point.data(), 23);
-    restore(chart);
+    restore_active_state(chart);
     swap_chart_kind_data();
-    restore(at_rest);
+    restore_active_state(at_rest);
     return list;
 }
 

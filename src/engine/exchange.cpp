@@ -63,3 +63,14 @@ void clear_position_set(PositionSet& set) {
 void not_available() {
     not_available_for(chart_kind);
 }
+
+ActiveState keep_active_state() {
+    return {ActiveRecord, ActivePositions, SiderealTimeHours, Obliquity};
+}
+
+void restore_active_state(const ActiveState& kept) {
+    ActiveRecord = kept.record;
+    ActivePositions = kept.positions;
+    SiderealTimeHours = kept.sidereal_hours;
+    Obliquity = kept.obliquity;
+}

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "engine/position_set.h"
+#include "persons/record.h"
+
 // "Radix", "Solar Return", "Transit", "Progressed" or "Directions".
 extern std::string chart_kind;
 
@@ -17,7 +20,17 @@ void swap_directions_data();
 void swap_transit_data();
 void swap_solar_return_data();
 
-struct PositionSet;
+// The active pair with the sidereal time and obliquity, kept around work
+// that recomputes them (rising times, the next solar return) and put back
+// after, so a derived chart's own values survive it.
+struct ActiveState {
+    PersonRecord record;
+    PositionSet positions;
+    float sidereal_hours, obliquity;
+};
+ActiveState keep_active_state();
+void restore_active_state(const ActiveState& kept);
+
 // A set counts as computed unless its Sun and Moon are both exactly 0.
 bool is_computed(const PositionSet& set);
 // Back to the never-computed state: longitudes, latitudes and cusps 0, marks empty.

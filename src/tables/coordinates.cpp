@@ -78,24 +78,6 @@ void coordinate_table(int x, int y, const Layout& layout, Values values) {
     swap_chart_kind_data();
 }
 
-// Everything the rising and setting computations disturb.
-struct ActiveState {
-    PersonRecord record;
-    PositionSet positions;
-    float sidereal_hours, obliquity;
-};
-
-ActiveState keep_active_state() {
-    return {ActiveRecord, ActivePositions, SiderealTimeHours, Obliquity};
-}
-
-void restore_active_state(const ActiveState& kept) {
-    ActiveRecord = kept.record;
-    ActivePositions = kept.positions;
-    SiderealTimeHours = kept.sidereal_hours;
-    Obliquity = kept.obliquity;
-}
-
 }  // namespace
 
 void latitude_screen(int x, int y) {

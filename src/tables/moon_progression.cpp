@@ -56,18 +56,13 @@ void close_window(const Image& saved) {
 // The Moon's longitude at the next solar return of the active chart; the
 // active pair and the sidereal time are as before afterwards.
 float next_year_moon() {
-    const PersonRecord record = ActiveRecord;
-    const PositionSet positions = ActivePositions;
-    const float sidereal = SiderealTimeHours, obliquity = Obliquity;
-    PersonRecord next = record;
+    const ActiveState kept = keep_active_state();
+    PersonRecord next = kept.record;
     ++next.Year;
-    find_solar_return_moment(next, positions.BodyLongitude[1]);
+    find_solar_return_moment(next, kept.positions.BodyLongitude[1]);
     compute_positions(next, next.Hour + next.TimeZone, 2);
     const float moon = ActivePositions.BodyLongitude[2];
-    ActiveRecord = record;
-    ActivePositions = positions;
-    SiderealTimeHours = sidereal;
-    Obliquity = obliquity;
+    restore_active_state(kept);
     return moon;
 }
 
