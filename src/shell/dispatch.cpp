@@ -101,8 +101,7 @@ struct Command {
     void (*run)();
 };
 
-// Every command key; an entry without a routine belongs to a part of the
-// program that is not built yet and does nothing.
+// Every command key and its routine; a code not listed does nothing.
 const Command commands[] = {
     {27, stop_question},           // Esc: the stop question
     // 315 (F1) never arrives here: the loop runs the menu (again, when F1 is
@@ -171,7 +170,7 @@ void dispatch_command(int code) {
     last_dispatched_code = code;
     for (const Command& command : commands) {
         if (command.code == code) {
-            if (command.run) command.run();
+            command.run();
             return;
         }
     }
