@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "export/save_screen_dialog.h"
 #include "persons/bank_fixture.h"
 #include "persons/city_bank.h"
 #include "persons/data_bank.h"
@@ -15,7 +16,6 @@
 #include "persons/settings.h"
 #include "platform/files.h"
 #include "screen/dialogs.h"
-#include "shell/save_screen_dialog.h"
 #include "shell/session.h"
 #include "support/script_text.h"
 

@@ -1,5 +1,5 @@
 // The G command: a one-field form for the name, which also picks the format.
-#include "shell/save_screen_dialog.h"
+#include "export/save_screen_dialog.h"
 
 #include <string>
 #include <vector>
