@@ -296,9 +296,13 @@ namespace {
         360.0f);
     // Beyond the polar circles the formula can give the point of the ecliptic
     // that sets; the rising one is opposite, where the hour angle is east.
-    const double alpha = right_ascension_degrees(set.Cusp[1], -radians_to_degrees(minus_obliquity));
-    if (std::sin((alpha - radians_to_degrees(ramc)) * kRadian) < 0)
-        set.Cusp[1] = float_modulo(set.Cusp[1] + 180.0f, 360.0f);
+    // Its sign alone decides: sin(alpha - ramc) for the right ascension alpha
+    // = atan2(Y, X), which is Y cos(ramc) - X sin(ramc) over the radius.
+    const SinCos longitude = sin_cos(set.Cusp[1] * kRadian);
+    const SinCos obliquity = sin_cos(-static_cast<double>(minus_obliquity));
+    const SinCos turn = sin_cos(static_cast<double>(ramc));
+    const double X = longitude.cos, Y = longitude.sin * obliquity.cos;
+    if (Y * turn.cos - X * turn.sin < 0) set.Cusp[1] = float_modulo(set.Cusp[1] + 180.0f, 360.0f);
     set.Cusp[7] = float_modulo(set.Cusp[1] + 180.0f, 360.0f);
 }
 
