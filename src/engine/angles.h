@@ -59,22 +59,25 @@ inline constexpr double kTwoOverPi = 0.63661977236758134308;
 inline constexpr double kReducedLimit = 1.0e6;
 
 // Taylor series on [-pi/4, pi/4] (the first term left out is below 1e-18),
-// summed in pairs so that the terms do not wait on one another.
-inline double sin_series(double r, double z, double z2, double z4) {
+// summed in pairs so that the terms do not wait on one another. Templates so
+// that four lanes at a time (angle_lanes.h) take the very same steps.
+template <class T>
+inline T sin_series(T r, T z, T z2, T z4) {
     constexpr double s1 = -1.0 / 6.0, s2 = 1.0 / 120.0, s3 = -1.0 / 5040.0, s4 = 1.0 / 362880.0,
                      s5 = -1.0 / 39916800.0, s6 = 1.0 / 6227020800.0,
                      s7 = -1.0 / 1307674368000.0, s8 = 1.0 / 355687428096000.0;
-    const double low = (s1 + s2 * z) + (s3 + s4 * z) * z2;
-    const double high = (s5 + s6 * z) + (s7 + s8 * z) * z2;
+    const T low = (s1 + s2 * z) + (s3 + s4 * z) * z2;
+    const T high = (s5 + s6 * z) + (s7 + s8 * z) * z2;
     return r + r * z * (low + high * z4);
 }
 
-inline double cos_series(double z, double z2, double z4) {
+template <class T>
+inline T cos_series(T z, T z2, T z4) {
     constexpr double c2 = 1.0 / 24.0, c3 = -1.0 / 720.0, c4 = 1.0 / 40320.0,
                      c5 = -1.0 / 3628800.0, c6 = 1.0 / 479001600.0, c7 = -1.0 / 87178291200.0,
                      c8 = 1.0 / 20922789888000.0;
-    const double low = (c2 + c3 * z) + (c4 + c5 * z) * z2;
-    const double high = (c6 + c7 * z) + c8 * z2;
+    const T low = (c2 + c3 * z) + (c4 + c5 * z) * z2;
+    const T high = (c6 + c7 * z) + c8 * z2;
     return 1.0 - 0.5 * z + z2 * (low + high * z4);
 }
 
@@ -88,12 +91,13 @@ inline constexpr double kArctangents[17] = {
 };
 
 // Series of atan u for |u| <= 1/16: the first term left out is below 1e-18 of u.
-inline double arctangent_series(double u) {
+template <class T>
+inline T arctangent_series(T u) {
     constexpr double a3 = -1.0 / 3.0, a5 = 1.0 / 5.0, a7 = -1.0 / 7.0, a9 = 1.0 / 9.0,
                      a11 = -1.0 / 11.0, a13 = 1.0 / 13.0, a15 = -1.0 / 15.0;
-    const double z = u * u, z2 = z * z, z4 = z2 * z2;
-    const double low = (a3 + a5 * z) + (a7 + a9 * z) * z2;
-    const double high = (a11 + a13 * z) + a15 * z2;
+    const T z = u * u, z2 = z * z, z4 = z2 * z2;
+    const T low = (a3 + a5 * z) + (a7 + a9 * z) * z2;
+    const T high = (a11 + a13 * z) + a15 * z2;
     return u + u * z * (low + high * z4);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/angle_lanes.h"
 #include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/position_set.h"
@@ -13,11 +14,6 @@ bool HousesConverged = true;
 namespace {
 
 constexpr int kSecantTable = 13;  // a[0..12]: at most 11 secant steps
-
-float semi_arc_equation(float x, float p, float q, float ramc) {
-    const float argument = static_cast<float>(static_cast<double>(x) * p + ramc);
-    return static_cast<float>(static_cast<double>(q) * sin_degrees(argument) - cos_degrees(x));
-}
 
 struct CuspRule {
     float fraction;
@@ -65,16 +61,6 @@ double placidus_condition(double longitude, double p, double q, double ramc, dou
     return distance - std::fabs(p) * semi_arc;
 }
 
-// Distance in degrees from the semi-arc x to the root of the semi-arc
-// equation, by one Newton step in double precision.
-double semi_arc_error(double x, double p, double q, double ramc) {
-    const double A = (x * p + ramc) * kRadian;
-    const double f = q * std::sin(A) - std::cos(x * kRadian);
-    const double slope = (q * p * std::cos(A) + std::sin(x * kRadian)) * kRadian;
-    if (slope == 0.0) return f == 0.0 ? 0.0 : HUGE_VAL;
-    return std::fabs(f / slope);
-}
-
 struct Quadrant {
     double start, width;  // degrees, going with the signs
 };
@@ -84,7 +70,8 @@ struct Quadrant {
 // Ascendant and the Imum Coeli).
 Quadrant quadrant_of(float fraction, float midheaven, float ascendant) {
     const double descendant = wrapped_degrees(ascendant + 180.0);
-    if (fraction > 0) return {midheaven, wrapped_degrees(ascendant - static_cast<double>(midheaven))};
+    if (fraction > 0)
+        return {midheaven, wrapped_degrees(ascendant - static_cast<double>(midheaven))};
     return {descendant, wrapped_degrees(midheaven - descendant)};
 }
 
@@ -99,8 +86,8 @@ bool in_quadrant(float longitude, const Quadrant& quadrant) {
 bool bracketed_cusp(float fraction, float q, float ramc, float obliquity, const Quadrant& quadrant,
                     float& longitude) {
     auto at = [&](double t, bool& real) {
-        return placidus_condition(quadrant.start + t * quadrant.width, fraction, q, ramc,
-                                  obliquity, real);
+        return placidus_condition(quadrant.start + t * quadrant.width, fraction, q, ramc, obliquity,
+                                  real);
     };
     bool real = false;
     double t0 = 0, g0 = at(0, real);
@@ -122,8 +109,8 @@ bool bracketed_cusp(float fraction, float q, float ramc, float obliquity, const 
             const double root = 0.5 * (low + high);
             at(root, real);
             if (real) {
-                longitude = static_cast<float>(
-                    wrapped_degrees(quadrant.start + root * quadrant.width));
+                longitude =
+                    static_cast<float>(wrapped_degrees(quadrant.start + root * quadrant.width));
                 if (longitude >= 360.0f) longitude = 0.0f;
                 return true;
             }
@@ -138,73 +125,105 @@ bool bracketed_cusp(float fraction, float q, float ramc, float obliquity, const 
 
 namespace {
 
-// The secant searches of several houses side by side: each takes the same
-// steps as alone, a step of every search at a time, so that the processor
-// works on all of them at once.
-void placidus_cusps(const float* p, int count, float q, float ramc, float obliquity,
-                    PlacidusCusp* result) {
-    constexpr int kMost = 4;
-    float a[kMost][kSecantTable] = {};
-    float f[kMost][kSecantTable] = {};
-    int last[kMost];
-    bool searching[kMost];
-    for (int c = 0; c < count; ++c) {
-        a[c][0] = 1e-9f;
-        a[c][1] = 180.0f;
-        f[c][0] = semi_arc_equation(a[c][0], p[c], q, ramc);
-        f[c][1] = semi_arc_equation(a[c][1], p[c], q, ramc);
-        result[c] = PlacidusCusp{};
-        last[c] = 1;
-        searching[c] = true;
+// The secant searches of up to four houses in four lanes: each lane takes
+// the steps its search takes alone, and keeps its value once it stops.
+[[gnu::always_inline]] inline FloatLanes semi_arc_equation(FloatLanes x, FloatLanes p, float q,
+                                                           float ramc) {
+    const FloatLanes argument = narrow(widen(x) * widen(p) + ramc);
+    return narrow(static_cast<double>(q) * widen(sin_degrees(argument)) - widen(cos_degrees(x)));
+}
+
+constexpr int kMostCusps = 4;
+constexpr int kCuspGroups = (kMostCusps + kLanes - 1) / kLanes;
+
+KELVORAN_LANE_CLONES void placidus_cusps(const float* p, int count, float q, float ramc,
+                                         float obliquity, PlacidusCusp* result) {
+    // Per group: a0, a1 the last two estimates and f0, f1 the equation there.
+    FloatLanes fraction[kCuspGroups] = {}, a0[kCuspGroups] = {}, a1[kCuspGroups] = {},
+               f0[kCuspGroups] = {}, f1[kCuspGroups] = {};
+    IntLanes searching[kCuspGroups] = {}, converged[kCuspGroups] = {}, last[kCuspGroups] = {};
+    const int groups = (count + kLanes - 1) / kLanes;
+    for (int g = 0; g < groups; ++g) {
+        for (int i = 0; i < kLanes; ++i) {
+            const int c = g * kLanes + i;
+            fraction[g][i] = p[c < count ? c : 0];
+        }
+        a0[g] = lanes_of(1e-9f);
+        a1[g] = lanes_of(180.0f);
+        f0[g] = semi_arc_equation(a0[g], fraction[g], q, ramc);
+        f1[g] = semi_arc_equation(a1[g], fraction[g], q, ramc);
+        searching[g] = IntLanes{} == 0;
+        converged[g] = IntLanes{};
+        last[g] = IntLanes{} + 1;
     }
     for (int m = 2; m < kSecantTable; ++m) {
-        bool any = false;
-        for (int c = 0; c < count; ++c) {
-            if (!searching[c]) continue;
-            searching[c] = false;
-            const double rise = static_cast<double>(f[c][m - 1]) - f[c][m - 2];
-            // A flat secant has no next estimate: keep the last one.
-            if (rise == 0.0) continue;
-            const float next = static_cast<float>(
-                a[c][m - 1] - (static_cast<double>(a[c][m - 1]) - a[c][m - 2]) * f[c][m - 1] / rise);
-            if (!std::isfinite(next)) continue;
-            a[c][m] = next;
-            f[c][m] = semi_arc_equation(a[c][m], p[c], q, ramc);
-            last[c] = m;
-            if (std::fabs(a[c][m] - a[c][m - 1]) <= 0.001f) {
-                result[c].converged = true;
-                continue;
-            }
-            searching[c] = true;
-            any = true;
+        bool any_moving = false;
+        for (int g = 0; g < groups; ++g) {
+            const Lanes rise = widen(f1[g]) - widen(f0[g]);
+            const FloatLanes next =
+                narrow(widen(a1[g]) - (widen(a1[g]) - widen(a0[g])) * widen(f1[g]) / rise);
+            // A flat secant has no next estimate: the last one is kept.
+            const IntLanes moving = searching[g] & narrow(rise != 0.0) & finite(next);
+            searching[g] = moving;
+            if (!any(moving)) continue;
+            any_moving = true;
+            const FloatLanes a2 = moving ? next : a1[g];
+            const FloatLanes f2 = semi_arc_equation(a2, fraction[g], q, ramc);
+            const IntLanes settled = absolute(a2 - a1[g]) <= 0.001f;
+            converged[g] |= moving & settled;
+            last[g] = moving ? IntLanes{} + m : last[g];
+            a0[g] = moving ? a1[g] : a0[g];
+            f0[g] = moving ? f1[g] : f0[g];
+            a1[g] = a2;
+            f1[g] = moving ? f2 : f1[g];
+            searching[g] = moving & ~settled;
         }
-        if (!any) break;
+        if (!any_moving) break;
     }
-
-    const float cos_obliquity = cos_degrees(obliquity);
-    for (int c = 0; c < count; ++c) {
-        PlacidusCusp& cusp = result[c];
-        cusp.steps = last[c] - 1;
-        cusp.semi_arc = a[c][last[c]];
-        float A = static_cast<float>(a[c][last[c]] * static_cast<double>(p[c]) + ramc);
-        if (A < 0) A += 360.0f;
+    // The cusp of each estimate, and how far the estimate is from its root.
+    const double cos_obliquity = cos_degrees(obliquity);
+    for (int g = 0; g < groups; ++g) {
+        const FloatLanes x = a1[g];
+        FloatLanes A = narrow(widen(x) * widen(fraction[g]) + ramc);
+        A = A < 0.0f ? A + 360.0f : A;
         A = float_modulo(A, 360.0f);
-        float lambda =
-            atan_degrees(static_cast<float>(tan_degrees(A) / static_cast<double>(cos_obliquity)));
-        if (lambda < 0) lambda += 180.0f;
-        if (A > 180.0f) lambda += 180.0f;
-        cusp.longitude = float_modulo(lambda, 360.0f);
+        const SinCosLanes turn = sin_cos(widen(A) * kPi / 180.0);
+        const FloatLanes tangent = narrow(turn.sin / turn.cos);
+        FloatLanes lambda =
+            narrow(arctangent(widen(narrow(widen(tangent) / cos_obliquity))) * 180.0 / kPi);
+        lambda = lambda < 0.0f ? lambda + 180.0f : lambda;
+        lambda = A > 180.0f ? lambda + 180.0f : lambda;
+        const FloatLanes longitude = float_modulo(lambda, 360.0f);
+
+        // One Newton step in double precision on the semi-arc equation.
+        const Lanes xd = widen(x), pd = widen(fraction[g]);
+        const SinCosLanes at_A = sin_cos((xd * pd + ramc) * kRadian);
+        const SinCosLanes at_x = sin_cos(xd * kRadian);
+        const Lanes f = q * at_A.sin - at_x.cos;
+        const Lanes slope = (q * pd * at_A.cos + at_x.sin) * kRadian;
+        const Lanes error =
+            slope == 0.0 ? (f == 0.0 ? Lanes{} : lanes_of(HUGE_VAL)) : absolute(f / slope);
+        for (int i = 0; i < kLanes && g * kLanes + i < count; ++i) {
+            PlacidusCusp& cusp = result[g * kLanes + i];
+            cusp = PlacidusCusp{};
+            cusp.converged = converged[g][i] != 0;
+            cusp.steps = last[g][i] - 1;
+            cusp.semi_arc = x[i];
+            cusp.longitude = longitude[i];
+            cusp.semi_arc_error = error[i];
+        }
     }
 }
 
 // The secant's cusp when it is sound, else the bracketed root.
-PlacidusCusp sound_cusp(PlacidusCusp cusp, float fraction, float q, float ramc, float obliquity,
-                        float midheaven, float ascendant) {
+[[gnu::always_inline]] inline PlacidusCusp sound_cusp(PlacidusCusp cusp, float fraction, float q,
+                                                      float ramc, float obliquity, float midheaven,
+                                                      float ascendant) {
     const Quadrant quadrant = quadrant_of(fraction, midheaven, ascendant);
     // The secant can settle on a root of another house, or stop short of
     // one; its estimate stands only where it solves this house's condition.
     const bool sound = cusp.semi_arc > 0 && cusp.semi_arc < 180 &&
-                       semi_arc_error(cusp.semi_arc, fraction, q, ramc) <= kSemiArcTolerance &&
+                       cusp.semi_arc_error <= kSemiArcTolerance &&
                        in_quadrant(cusp.longitude, quadrant);
     if (sound) {
         cusp.converged = true;
@@ -240,7 +259,10 @@ double placidus_condition_error(float fraction, float q, float ramc, float obliq
     return real ? std::fabs(g) : HUGE_VAL;
 }
 
-float zenith_longitude(float latitude, float ramc, float minus_obliquity) {
+namespace {
+
+[[gnu::always_inline]] inline float zenith_longitude(float latitude, float ramc,
+                                                     float minus_obliquity) {
     float c = 0, s = 0;
     polar_to_rectangular(latitude, 1.0f, c, s);
     float X = 0, Y = 0;
@@ -257,7 +279,7 @@ float zenith_longitude(float latitude, float ramc, float minus_obliquity) {
     return longitude;
 }
 
-void compute_angles(float ramc, float minus_obliquity, float latitude) {
+[[gnu::always_inline]] inline void set_angles(float ramc, float minus_obliquity, float latitude) {
     PositionSet& set = ActivePositions;
     float c = 0, s = 0;
     polar_to_rectangular(ramc, 1.0f, c, s);
@@ -280,9 +302,15 @@ void compute_angles(float ramc, float minus_obliquity, float latitude) {
     set.Cusp[7] = float_modulo(set.Cusp[1] + 180.0f, 360.0f);
 }
 
-bool compute_houses(const PersonRecord& record, float universal_hours) {
-    SiderealTime st = compute_sidereal_time(record.Month, record.Day, record.Year,
-                                            universal_hours, record.Longitude);
+}  // namespace
+
+void compute_angles(float ramc, float minus_obliquity, float latitude) {
+    set_angles(ramc, minus_obliquity, latitude);
+}
+
+KELVORAN_LANE_CLONES bool compute_houses(const PersonRecord& record, float universal_hours) {
+    SiderealTime st = compute_sidereal_time(record.Month, record.Day, record.Year, universal_hours,
+                                            record.Longitude);
     if (position_engine == PositionEngine::kPrecise) {
         const PreciseFrame frame = precise_frame(record, universal_hours);
         st.ramc = frame.ramc;
@@ -294,10 +322,10 @@ bool compute_houses(const PersonRecord& record, float universal_hours) {
     // The moment was brought into range by the sidereal time; a latitude that
     // is not a number counts as the equator, so no cusp is lost with it.
     const float latitude = std::isfinite(record.Latitude) ? record.Latitude : 0.0f;
-    compute_angles(degrees_to_radians(st.ramc), degrees_to_radians(-epsilon),
-                   degrees_to_radians(latitude));
-    const float q = static_cast<float>(-static_cast<double>(tan_degrees(latitude)) *
-                                       tan_degrees(epsilon));
+    set_angles(degrees_to_radians(st.ramc), degrees_to_radians(-epsilon),
+               degrees_to_radians(latitude));
+    const float q =
+        static_cast<float>(-static_cast<double>(tan_degrees(latitude)) * tan_degrees(epsilon));
     bool converged = true;
     const float midheaven = ActivePositions.Cusp[10];
     const float ascendant = ActivePositions.Cusp[1];

@@ -13,7 +13,6 @@ extern bool HousesConverged;
 bool compute_houses(const PersonRecord& record, float universal_hours);
 // All radians. Sets Cusp[10], Cusp[4], Cusp[1], Cusp[7].
 void compute_angles(float ramc, float minus_obliquity, float latitude);
-float zenith_longitude(float latitude, float ramc, float minus_obliquity);
 
 struct PlacidusCusp {
     float longitude = 0;  // degrees 0..360
@@ -21,6 +20,8 @@ struct PlacidusCusp {
     bool converged = false;
     float semi_arc = 0;      // the secant's last estimate, degrees
     bool bracketed = false;  // solved by bisection inside the quadrant
+    // Degrees from semi_arc to the root of its equation, by one Newton step.
+    double semi_arc_error = 0;
 };
 // The secant search alone. q = -tan(latitude) tan(obliquity); ramc and
 // obliquity in degrees.

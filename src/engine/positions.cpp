@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/angle_lanes.h"
 #include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/precise.h"
@@ -46,9 +47,9 @@ const float kElements[11][16] = {
 
 constexpr int kKeplerPassLimit = 50;
 
-// Newton's method for the eccentric anomaly, one pass at a time, so that
-// several orbits can be solved side by side. The sine and cosine kept are
-// of the current E when `taken`; the last pass has mostly taken them.
+// Newton's method for the eccentric anomaly, one pass at a time. The sine
+// and cosine kept are of the current E when `taken`; the last pass has
+// mostly taken them.
 struct KeplerState {
     float E = 0;
     double sin_E = 0, cos_E = 0;
@@ -74,118 +75,195 @@ bool kepler_pass(KeplerState& k, float e, float M) {
     return gap <= 1e-5f && !step_large;
 }
 
-void kepler_finish(KeplerState& k) {
-    if (k.taken) return;
-    const SinCos t = sin_cos(k.E);
-    k.sin_E = t.sin;
-    k.cos_E = t.cos;
-    k.taken = true;
+// The same passes for four orbits at once: a lane stops where its own
+// solution stands, after the passes it takes alone.
+struct KeplerLanes {
+    FloatLanes E;
+    Lanes sin_E, cos_E;
+    IntLanes moving;
+    IntLanes stale;  // lanes whose sine and cosine are not yet of E
+};
+
+[[gnu::always_inline]] inline void kepler_lanes_start(KeplerLanes& k, FloatLanes M) {
+    k = KeplerLanes{M, Lanes{}, Lanes{}, IntLanes{} == 0, IntLanes{} == 0};
 }
 
-// Heliocentric ecliptic vector and longitude of one orbit at T.
-struct Heliocentric {
-    float X = 0, Y = 0, Z = 0;
-    float longitude_radians = 0;
-    float longitude_degrees = 0;
-    float radius = 0;
-};
+[[gnu::always_inline]] inline void kepler_lanes_pass(KeplerLanes& k, Lanes e, Lanes M) {
+    const SinCosLanes t = sin_cos(widen(k.E));
+    const LongLanes wide_moving = widen(k.moving);
+    k.sin_E = wide_moving ? t.sin : k.sin_E;
+    k.cos_E = wide_moving ? t.cos : k.cos_E;
+    const FloatLanes D = narrow(widen(k.E) - e * t.sin - M);
+    const FloatLanes F = narrow(widen(D) / (1.0 - e * t.cos));
+    const FloatLanes gap = absolute(D - F);
+    const IntLanes step_large = absolute(F) > 1e-5f;
+    const IntLanes step = k.moving & ((gap > 1e-6f) | step_large);
+    k.E = step ? k.E - F : k.E;
+    k.stale = k.moving ? step : k.stale;
+    k.moving = k.moving & ~((gap <= 1e-5f) & ~step_large);
+}
+
+[[gnu::always_inline]] inline void kepler_lanes_finish(KeplerLanes& k) {
+    if (!any(k.stale)) return;
+    const SinCosLanes t = sin_cos(widen(k.E));
+    const LongLanes wide_stale = widen(k.stale);
+    k.sin_E = wide_stale ? t.sin : k.sin_E;
+    k.cos_E = wide_stale ? t.cos : k.cos_E;
+}
 
 double element_polynomial(int body, int k, double T) {
     return element_coefficient(body, k) + element_coefficient(body, k + 1) * T +
            element_coefficient(body, k + 2) * T * T;
 }
 
-constexpr int kOrbits = 9;  // the Earth and the planets
+// Heliocentric ecliptic vectors and longitudes of four orbits at T.
+struct OrbitLanes {
+    FloatLanes X, Y, Z;
+    FloatLanes longitude_radians;
+    FloatLanes radius;
+};
 
-// The orbits of the Earth (1) and the planets 3..last_body at T, into h by
-// body number. Every orbit takes the same steps in the same order as alone;
-// they go stage by stage so that the processor can work on several at once.
-void heliocentric_positions(float T, int last_body, Heliocentric* h) {
-    int body[kOrbits];
-    int n = 0;
-    for (int s = 1; s <= last_body && s <= 10; ++s)
-        if (s != 2) body[n++] = s;
+// The Earth in its own group (its lanes all alike), then the planets four
+// at a time.
+constexpr int kMostGroups = 3;
+constexpr int kGroupBodies[kMostGroups][kLanes] = {{1, 1, 1, 1}, {3, 4, 5, 6}, {7, 8, 9, 10}};
+static_assert(kLanes == 4);
 
-    float M[kOrbits], e[kOrbits];
-    for (int i = 0; i < n; ++i) {
+// The elements of each group, lane by lane, widened once.
+struct ElementLanes {
+    Lanes c[16];
+};
+
+struct GroupElements {
+    ElementLanes group[kMostGroups];
+};
+
+GroupElements group_elements() {
+    GroupElements t{};
+    for (int g = 0; g < kMostGroups; ++g)
+        for (int k = 0; k < 16; ++k)
+            for (int i = 0; i < kLanes; ++i)
+                t.group[g].c[k][i] = element_coefficient(kGroupBodies[g][i], k + 1);
+    return t;
+}
+
+const GroupElements kGroupElements = group_elements();
+
+// As element_polynomial, lane by lane.
+Lanes element_polynomial(const ElementLanes& el, int k, double T) {
+    return el.c[k - 1] + el.c[k] * T + el.c[k + 1] * T * T;
+}
+
+// The first `groups` groups at T; every lane takes the steps of its orbit
+// alone. The groups go stage by stage, so that the processor works on
+// several of them at once.
+[[gnu::always_inline]] inline void heliocentric_lanes(float T, int groups, OrbitLanes* out) {
+    FloatLanes M[kMostGroups], e[kMostGroups], a[kMostGroups], omega[kMostGroups],
+        inclination[kMostGroups], node[kMostGroups];
+    for (int g = 0; g < groups; ++g) {
+        const ElementLanes& el = kGroupElements.group[g];
         // The mean anomaly grows by some 36000 degrees a century; rounded to
         // float before its reduction it would keep only 0.004 degrees, so it
         // is reduced first and stored after.
-        const double mean_anomaly = element_polynomial(body[i], 1, T);
-        M[i] = degrees_to_radians(
-            static_cast<float>(mean_anomaly - 360.0 * std::floor(mean_anomaly / 360.0)));
-        e[i] = element_value(body[i], 4, T);
+        const Lanes mean_anomaly = element_polynomial(el, 1, T);
+        M[g] = degrees_to_radians(narrow(mean_anomaly - 360.0 * floor(mean_anomaly / 360.0)));
+        e[g] = narrow(element_polynomial(el, 4, T));
+        a[g] = narrow(el.c[6]);
+        omega[g] = degrees_to_radians(narrow(element_polynomial(el, 8, T)));
+        node[g] = degrees_to_radians(narrow(element_polynomial(el, 11, T)));
+        inclination[g] = degrees_to_radians(narrow(element_polynomial(el, 14, T)));
     }
 
-    KeplerState kepler[kOrbits];
-    bool moving[kOrbits];
-    for (int i = 0; i < n; ++i) {
-        kepler[i].E = M[i];
-        moving[i] = true;
-    }
+    KeplerLanes kepler[kMostGroups];
+    for (int g = 0; g < groups; ++g) kepler_lanes_start(kepler[g], M[g]);
     for (int pass = 0; pass < kKeplerPassLimit; ++pass) {
-        bool any = false;
-        for (int i = 0; i < n; ++i) {
-            if (!moving[i]) continue;
-            moving[i] = !kepler_pass(kepler[i], e[i], M[i]);
-            any = any || moving[i];
+        bool moving = false;
+        for (int g = 0; g < groups; ++g) {
+            if (!any(kepler[g].moving)) continue;
+            kepler_lanes_pass(kepler[g], widen(e[g]), widen(M[g]));
+            moving = true;
         }
-        if (!any) break;
+        if (!moving) break;
     }
 
     // Orbital plane, from the perihelion.
-    float x[kOrbits], y[kOrbits], r[kOrbits], nu[kOrbits];
-    for (int i = 0; i < n; ++i) {
-        kepler_finish(kepler[i]);
-        const float a = element_coefficient(body[i], 7);
-        x[i] = static_cast<float>((kepler[i].cos_E - e[i]) * a);
-        y[i] = static_cast<float>(kepler[i].sin_E * std::sqrt(1.0 - static_cast<double>(e[i]) * e[i]) *
-                                  a);
-        rectangular_to_polar(x[i], y[i], nu[i], r[i]);
+    FloatLanes x[kMostGroups], y[kMostGroups], nu[kMostGroups], r[kMostGroups];
+    for (int g = 0; g < groups; ++g) {
+        kepler_lanes_finish(kepler[g]);
+        const Lanes ed = widen(e[g]), ad = widen(a[g]);
+        x[g] = narrow((kepler[g].cos_E - ed) * ad);
+        y[g] = narrow(kepler[g].sin_E * square_root(1.0 - ed * ed) * ad);
+        rectangular_to_polar(x[g], y[g], nu[g], r[g]);
     }
 
     // From the node.
-    for (int i = 0; i < n; ++i) {
-        const float omega = degrees_to_radians(element_value(body[i], 8, T));
-        float u = static_cast<float>(nu[i] + static_cast<double>(omega));
-        polar_to_rectangular(u, r[i], x[i], y[i]);
+    for (int g = 0; g < groups; ++g) {
+        FloatLanes u = narrow(widen(nu[g]) + widen(omega[g]));
+        polar_to_rectangular(u, r[g], x[g], y[g]);
     }
 
     // Tilt by the inclination.
-    float z[kOrbits], y_tilted[kOrbits];
-    for (int i = 0; i < n; ++i) {
-        float zero = 0, phi = 0, rho = 0;
-        rectangular_to_polar(y[i], zero, phi, rho);
-        const float inclination = degrees_to_radians(element_value(body[i], 14, T));
-        float tilted = static_cast<float>(phi + static_cast<double>(inclination));
-        polar_to_rectangular(tilted, rho, y_tilted[i], z[i]);
+    FloatLanes y_tilted[kMostGroups], z[kMostGroups];
+    for (int g = 0; g < groups; ++g) {
+        FloatLanes zero{}, phi, rho;
+        rectangular_to_polar(y[g], zero, phi, rho);
+        FloatLanes tilted = narrow(widen(phi) + widen(inclination[g]));
+        polar_to_rectangular(tilted, rho, y_tilted[g], z[g]);
     }
 
     // Turn by the longitude of the node.
-    for (int i = 0; i < n; ++i) {
-        float node_angle = 0, plane_radius = 0;
-        rectangular_to_polar(x[i], y_tilted[i], node_angle, plane_radius);
-        const float node = degrees_to_radians(element_value(body[i], 11, T));
-        float turned = static_cast<float>(node_angle + static_cast<double>(node));
-        if (turned < 0) turned = static_cast<float>(turned + 2.0 * kPi);
-        Heliocentric& out = h[body[i]];
-        polar_to_rectangular(turned, plane_radius, out.X, out.Y);
-        out.Z = z[i];
+    for (int g = 0; g < groups; ++g) {
+        FloatLanes node_angle, plane_radius;
+        rectangular_to_polar(x[g], y_tilted[g], node_angle, plane_radius);
+        FloatLanes turned = narrow(widen(node_angle) + widen(node[g]));
+        turned = turned < 0.0f ? narrow(widen(turned) + 2.0 * kPi) : turned;
+        polar_to_rectangular(turned, plane_radius, out[g].X, out[g].Y);
+        out[g].Z = z[g];
     }
 
-    for (int i = 0; i < n; ++i) {
-        Heliocentric& out = h[body[i]];
-        float projected = 0;
-        rectangular_to_polar(out.X, out.Y, out.longitude_radians, projected);
-        out.longitude_degrees = float_modulo(radians_to_degrees(out.longitude_radians), 360.0f);
+    for (int g = 0; g < groups; ++g) {
+        FloatLanes projected;
+        rectangular_to_polar(out[g].X, out[g].Y, out[g].longitude_radians, projected);
         // The radius alone, as rectangular_to_polar gives it.
-        const double height = out.Z == 0.0f ? kZeroReplacement : out.Z;
-        out.radius = static_cast<float>(
-            std::sqrt(static_cast<double>(projected) * projected + height * height));
+        const Lanes height = widen(out[g].Z == 0.0f ? lanes_of(kZeroReplacement) : out[g].Z);
+        const Lanes projected_d = widen(projected);
+        out[g].radius = narrow(square_root(projected_d * projected_d + height * height));
     }
 }
 
-void store_body(int s, float longitude_radians, float latitude_radians, char mark) {
+// Geocentric longitudes, latitudes and retrograde marks of four planets.
+struct GeocentricLanes {
+    FloatLanes lambda, beta;
+    IntLanes retrograde;
+};
+
+[[gnu::always_inline]] inline GeocentricLanes geocentric_lanes(const OrbitLanes& h, float earth_X,
+                                                               float earth_Y, float earth_Z,
+                                                               float earth_longitude,
+                                                               float earth_radius) {
+    // Retrograde inside the stationary points of circular coplanar orbits.
+    const Lanes radius = widen(h.radius);
+    const Lanes r_root = square_root(radius);
+    const double R_root = std::sqrt(static_cast<double>(earth_radius));
+    const FloatLanes K =
+        narrow((r_root + R_root) * r_root * R_root / (radius * r_root + earth_radius * R_root));
+    const FloatLanes test = narrow(
+        widen(K) - sin_cos(static_cast<double>(earth_longitude) - widen(h.longitude_radians)).cos);
+
+    const FloatLanes dx = h.X - earth_X;
+    FloatLanes dy = h.Y - earth_Y;
+    FloatLanes dz = h.Z - earth_Z;
+    GeocentricLanes g;
+    FloatLanes projected, distance;
+    rectangular_to_polar(dx, dy, g.lambda, projected);
+    rectangular_to_polar(projected, dz, g.beta, distance);
+    g.beta = g.beta > 0.35f ? narrow(widen(g.beta) - 2.0 * kPi) : g.beta;
+    g.retrograde = test < 0.0f;
+    return g;
+}
+
+[[gnu::always_inline]] inline void store_body(int s, float longitude_radians,
+                                              float latitude_radians, char mark) {
     ActivePositions.BodyLongitude[s] =
         modulo_360(truncate_hundredths(radians_to_degrees(longitude_radians)));
     ActivePositions.BodyLatitude[s] = truncate_hundredths(radians_to_degrees(latitude_radians));
@@ -216,7 +294,7 @@ float solve_kepler(float e, float M) {
     return k.E;
 }
 
-MoonPosition moon_position(float T) {
+KELVORAN_LANE_CLONES MoonPosition moon_position(float T) {
     const double t = T;
     // Fundamental arguments, seconds of arc.
     const double Lp = 973563.0 + 1732564379.0 * t - 4.0 * t * t;
@@ -232,26 +310,43 @@ MoonPosition moon_position(float T) {
     const float D = static_cast<float>(elongation / 3600.0);
     const float D2 = 2.0f * D;
 
-    // Each argument is formed in double and handed over as a float.
+    // Each argument is formed in double and handed over as a float; the
+    // sines are taken four at a time.
     const double mp = Mp, m = M, f = F, d = D, d2 = D2;
-    auto sn = [](double argument) { return sin_degrees(static_cast<float>(argument)); };
-    // Terms the longitude and the node share.
-    const float sin_m = sn(m), sin_2f = sn(2 * f), sin_d2 = sn(d2), sin_2f_d2 = sn(2 * f - d2);
+    enum : int { kLongitudeTerms = 14, kLatitudeTerms = 13, kNodeTerms = 1 };
+    const double arguments[kLongitudeTerms + kLatitudeTerms + kNodeTerms] = {
+        // Longitude; m, 2f, d2 and 2f - d2 serve the node too.
+        mp, mp - d2, d2, 2 * mp, m, 2 * f, 2 * mp - d2, mp + m - d2, mp + d2, m - d2, mp - m, d,
+        mp + m, 2 * f - d2,
+        // Latitude.
+        f, mp + f, f - mp, f - d2, d2 - mp + f, f - d2 + mp, f + d2, 2 * mp + f, f - d2 - mp,
+        f - 2 * mp, f - d2 + m, 2 * f + mp, mp - 2 * f,
+        // The node's own.
+        2 * mp - 2 * f};
+    constexpr int kTerms = sizeof arguments / sizeof arguments[0];
+    static_assert(kTerms % kLanes == 0);
+    float sines[kTerms];
+    for (int first = 0; first < kTerms; first += kLanes) {
+        FloatLanes argument;
+        for (int i = 0; i < kLanes; ++i) argument[i] = static_cast<float>(arguments[first + i]);
+        const FloatLanes s = sin_degrees(argument);
+        for (int i = 0; i < kLanes; ++i) sines[first + i] = s[i];
+    }
+    const float* sn = sines;
+    const float* sb = sines + kLongitudeTerms;
+    const float sin_m = sn[4], sin_2f = sn[5], sin_d2 = sn[2], sin_2f_d2 = sn[13];
 
-    const double dL = 22639.6 * sn(mp) - 4586.4 * sn(mp - d2) + 2369.9 * sin_d2 +
-                      769.0 * sn(2 * mp) - 669.0 * sin_m - 411.6 * sin_2f -
-                      212.0 * sn(2 * mp - d2) - 206.0 * sn(mp + m - d2) + 192.0 * sn(mp + d2) -
-                      165.0 * sn(m - d2) + 148.0 * sn(mp - m) - 125.0 * sn(d) - 110.0 * sn(mp + m) -
-                      55.0 * sin_2f_d2;
+    const double dL = 22639.6 * sn[0] - 4586.4 * sn[1] + 2369.9 * sin_d2 + 769.0 * sn[3] -
+                      669.0 * sin_m - 411.6 * sin_2f - 212.0 * sn[6] - 206.0 * sn[7] +
+                      192.0 * sn[8] - 165.0 * sn[9] + 148.0 * sn[10] - 125.0 * sn[11] -
+                      110.0 * sn[12] - 55.0 * sin_2f_d2;
 
-    const double dB = 18461.5 * sn(f) + 1010.0 * sn(mp + f) - 999.0 * sn(f - mp) -
-                      624.0 * sn(f - d2) + 199.0 * sn(d2 - mp + f) - 167.0 * sn(f - d2 + mp) +
-                      117.0 * sn(f + d2) + 62.0 * sn(2 * mp + f) - 33.0 * sn(f - d2 - mp) -
-                      32.0 * sn(f - 2 * mp) - 30.0 * sn(f - d2 + m) - 45.0 * sn(2 * f + mp) +
-                      40.0 * sn(mp - 2 * f);
+    const double dB = 18461.5 * sb[0] + 1010.0 * sb[1] - 999.0 * sb[2] - 624.0 * sb[3] +
+                      199.0 * sb[4] - 167.0 * sb[5] + 117.0 * sb[6] + 62.0 * sb[7] - 33.0 * sb[8] -
+                      32.0 * sb[9] - 30.0 * sb[10] - 45.0 * sb[11] + 40.0 * sb[12];
 
     const double node = N + 5392.0 * sin_2f_d2 - 541.0 * sin_m - 442.0 * sin_d2 + 423.0 * sin_2f -
-                        291.0 * sn(2 * mp - 2 * f);
+                        291.0 * sines[kLongitudeTerms + kLatitudeTerms];
 
     MoonPosition moon;
     moon.longitude = modulo_360(truncate_hundredths(via_radians(arcsec_to_degrees(Lp + dL))));
@@ -262,50 +357,38 @@ MoonPosition moon_position(float T) {
     return moon;
 }
 
-void compute_positions(const PersonRecord& record, float universal_hours, int last_body) {
+KELVORAN_LANE_CLONES void compute_positions(const PersonRecord& record, float universal_hours,
+                                            int last_body) {
     const SiderealTime st = compute_sidereal_time(record.Month, record.Day, record.Year,
                                                   universal_hours, record.Longitude);
     SiderealTimeHours = st.sidereal_hours;
     const float T = st.T;
+    last_body = last_body > 10 ? 10 : last_body;
 
-    Heliocentric orbit[11];
-    heliocentric_positions(T, last_body, orbit);
-    const Heliocentric& earth = orbit[1];
-    for (int s = 1; s <= last_body && s <= 10; ++s) {
-        if (s == 2) {
-            const MoonPosition moon = moon_position(T);
-            ActivePositions.BodyLongitude[2] = moon.longitude;
-            ActivePositions.BodyLatitude[2] = moon.latitude;
-            ActivePositions.BodyLongitude[11] = moon.node_longitude;
-            ActivePositions.BodyLatitude[11] = 0;
-            ActivePositions.RetroMark[2] = 0;
-            ActivePositions.RetroMark[11] = 0;
-            continue;
-        }
-        const Heliocentric& h = orbit[s];
-        if (s == 1) {
-            const float sun =
-                degrees_to_radians(float_modulo(h.longitude_degrees + 180.0f, 360.0f));
-            store_body(1, sun, 0.0f, ' ');
-            continue;
-        }
-        // Retrograde inside the stationary points of circular coplanar orbits.
-        const double r_root = std::sqrt(static_cast<double>(h.radius));
-        const double R_root = std::sqrt(static_cast<double>(earth.radius));
-        const float K = static_cast<float>((r_root + R_root) * r_root * R_root /
-                                           (h.radius * r_root + earth.radius * R_root));
-        const float test = static_cast<float>(
-            K - sin_cos(static_cast<double>(earth.longitude_radians) - h.longitude_radians).cos);
-
-        const float dx = h.X - earth.X;
-        float dy = h.Y - earth.Y;
-        float dz = h.Z - earth.Z;
-        float lambda = 0, projected = 0;
-        rectangular_to_polar(dx, dy, lambda, projected);
-        float beta = 0, distance = 0;
-        rectangular_to_polar(projected, dz, beta, distance);
-        if (beta > 0.35f) beta = static_cast<float>(beta - 2.0 * kPi);
-        store_body(s, lambda, beta, test < 0 ? 'r' : ' ');
+    const int groups = last_body >= 7 ? 3 : last_body >= 3 ? 2 : 1;
+    OrbitLanes orbit[kMostGroups];
+    heliocentric_lanes(T, groups, orbit);
+    const OrbitLanes& earth = orbit[0];
+    if (last_body >= 1) {
+        const float degrees = float_modulo(radians_to_degrees(earth.longitude_radians[0]), 360.0f);
+        const float sun = degrees_to_radians(float_modulo(degrees + 180.0f, 360.0f));
+        store_body(1, sun, 0.0f, ' ');
+    }
+    if (last_body >= 2) {
+        const MoonPosition moon = moon_position(T);
+        ActivePositions.BodyLongitude[2] = moon.longitude;
+        ActivePositions.BodyLatitude[2] = moon.latitude;
+        ActivePositions.BodyLongitude[11] = moon.node_longitude;
+        ActivePositions.BodyLatitude[11] = 0;
+        ActivePositions.RetroMark[2] = 0;
+        ActivePositions.RetroMark[11] = 0;
+    }
+    for (int g = 1; g < groups; ++g) {
+        const GeocentricLanes geo = geocentric_lanes(orbit[g], earth.X[0], earth.Y[0], earth.Z[0],
+                                                     earth.longitude_radians[0], earth.radius[0]);
+        for (int i = 0; i < kLanes && kGroupBodies[g][i] <= last_body; ++i)
+            store_body(kGroupBodies[g][i], geo.lambda[i], geo.beta[i],
+                       geo.retrograde[i] ? 'r' : ' ');
     }
     ActivePositions.BodyLatitude[1] = 0;
     // The classic values stay for any body the library cannot give.
