@@ -5,7 +5,8 @@
 # build-fuzz/corpus; a crash, hang or sanitizer report is kept in
 # build-fuzz/findings and fails the run. FUZZ_JOBS targets run at once (4);
 # FUZZ_RUNS, when set, ends a target after that many runs; FUZZ_BUILD is
-# the build directory (build-fuzz).
+# the build directory (build-fuzz). The targets' scratch files go under
+# $TMPDIR, by default /dev/shm where it is writable (no cost for syncs).
 #   scripts/fuzz.sh [TARGET|all] [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +14,7 @@ target=${1:-all}
 seconds=${2:-10}
 jobs=${FUZZ_JOBS:-4}
 build=${FUZZ_BUILD:-$PWD/build-fuzz}
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 if [ "$target" = all ]; then
   targets=$(ls tests/fuzz/corpus)

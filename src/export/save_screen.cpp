@@ -14,25 +14,50 @@
 
 namespace {
 
-constexpr int kBmpRowBytes = kScreenWidth / 2;
+constexpr int kBmpHeadBytes = 118;
 
-// The fixed 54 bytes in front of every bitmap.
-const std::uint8_t kBmpHeader[54] = {
-    'B', 'M', 0x76, 0x58, 0x02, 0x00,  // 153718 bytes
-    0, 0, 0, 0,                        // reserved
-    118, 0, 0, 0,                      // offset of the pixels
-    40, 0, 0, 0,                       // information header
-    0x80, 0x02, 0, 0,                  // width 640
-    0xE0, 0x01, 0, 0,                  // height 480, bottom-up
-    1, 0,                              // planes
-    4, 0,                              // bits per pixel
-    0, 0, 0, 0,                        // no compression
-    0x00, 0x58, 0x02, 0x00,            // 153600 bytes of pixels
-    0x84, 0x3D, 0, 0,                  // 15748 pixels a metre
-    0x84, 0x3D, 0, 0,
-    0, 0, 0, 0,                        // all colours used
-    0, 0, 0, 0,                        // all important
-};
+// 4 bits a pixel, each row padded to a multiple of four bytes.
+constexpr int bmp_row_bytes(int width) {
+    return (width + 7) / 8 * 4;
+}
+
+void put_le(std::uint8_t* at, std::uint32_t value, int size) {
+    for (int k = 0; k < size; ++k) at[k] = static_cast<std::uint8_t>(value >> (8 * k));
+}
+
+// File and information headers, then the sixteen colours as blue, green,
+// red, 0, each component the DAC's times four.
+void bmp_head(std::uint8_t* head, int width, int height, const std::uint8_t (*dac)[3]) {
+    const std::uint32_t pixel_bytes = static_cast<std::uint32_t>(bmp_row_bytes(width)) * height;
+    std::memset(head, 0, kBmpHeadBytes);
+    head[0] = 'B';
+    head[1] = 'M';
+    put_le(head + 2, kBmpHeadBytes + pixel_bytes, 4);
+    put_le(head + 10, kBmpHeadBytes, 4);
+    put_le(head + 14, 40, 4);
+    put_le(head + 18, static_cast<std::uint32_t>(width), 4);
+    put_le(head + 22, static_cast<std::uint32_t>(height), 4);  // positive: bottom-up
+    put_le(head + 26, 1, 2);                                   // planes
+    put_le(head + 28, 4, 2);                                   // bits per pixel
+    put_le(head + 34, pixel_bytes, 4);
+    put_le(head + 38, 15748, 4);  // pixels a metre
+    put_le(head + 42, 15748, 4);
+    for (int n = 0; n < 16; ++n) {
+        std::uint8_t* entry = head + 54 + 4 * n;
+        entry[0] = static_cast<std::uint8_t>(dac[n][2] * 4);
+        entry[1] = static_cast<std::uint8_t>(dac[n][1] * 4);
+        entry[2] = static_cast<std::uint8_t>(dac[n][0] * 4);
+    }
+}
+
+// The left pixel of each pair in the high nibble; padding is zero.
+void bmp_row(const std::uint8_t* pixels, int width, std::uint8_t* row) {
+    for (int i = 0; i < bmp_row_bytes(width); ++i) {
+        const int left = 2 * i < width ? pixels[2 * i] & 15 : 0;
+        const int right = 2 * i + 1 < width ? pixels[2 * i + 1] & 15 : 0;
+        row[i] = static_cast<std::uint8_t>(left << 4 | right);
+    }
+}
 
 bool contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
@@ -103,21 +128,13 @@ int save_screen_bmp(const std::string& file_name) {
     if (int code = picture_open(file, name); code != 0) return code;
     const Image under_bar = save_rect(10, 440, 220, 461);
 
-    picture_write(file, kBmpHeader, sizeof kBmpHeader);
     const Palette palette = read_palette();
-    std::uint8_t colours[16][4];
-    for (int n = 0; n < 16; ++n) {
-        colours[n][0] = static_cast<std::uint8_t>(palette.rgb[n][2] * 4);
-        colours[n][1] = static_cast<std::uint8_t>(palette.rgb[n][1] * 4);
-        colours[n][2] = static_cast<std::uint8_t>(palette.rgb[n][0] * 4);
-        colours[n][3] = 0;
-    }
-    picture_write(file, colours, sizeof colours);
-    std::uint8_t row[kBmpRowBytes];
+    std::uint8_t head[kBmpHeadBytes];
+    bmp_head(head, kScreenWidth, kScreenHeight, palette.rgb);
+    picture_write(file, head, sizeof head);
+    std::uint8_t row[bmp_row_bytes(kScreenWidth)];
     for (int y = kScreenHeight - 1; y >= 0; --y) {
-        const std::uint8_t* pixels = plane.pixels[y];
-        for (int i = 0; i < kBmpRowBytes; ++i)
-            row[i] = static_cast<std::uint8_t>(((pixels[2 * i] & 15) << 4) | (pixels[2 * i + 1] & 15));
+        bmp_row(plane.pixels[y], kScreenWidth, row);
         picture_write(file, row, sizeof row);
         // The bar's rows 440 to 460 are in the file by the time it appears.
         if (y < 440) draw_progress_bar(10, 440, static_cast<float>(479 - y) / 479.0f);
@@ -125,6 +142,19 @@ int save_screen_bmp(const std::string& file_name) {
     const int code = picture_commit(file, name);
     put_image(10, 440, under_bar, PutMode::Copy);
     return code;
+}
+
+std::vector<std::uint8_t> bmp_bytes(int width, int height, const std::uint8_t* pixels,
+                                    const std::uint8_t (*dac)[3]) {
+    std::vector<std::uint8_t> bytes;
+    if (width < 1 || width > kBmpMaxSide || height < 1 || height > kBmpMaxSide) return bytes;
+    const std::size_t row_bytes = static_cast<std::size_t>(bmp_row_bytes(width));
+    bytes.resize(kBmpHeadBytes + row_bytes * static_cast<std::size_t>(height));
+    bmp_head(bytes.data(), width, height, dac);
+    for (int y = 0; y < height; ++y)
+        bmp_row(pixels + static_cast<std::size_t>(y) * width, width,
+                &bytes[kBmpHeadBytes + static_cast<std::size_t>(height - 1 - y) * row_bytes]);
+    return bytes;
 }
 
 int save_screen_png(const std::string& file_name, int scale) {

@@ -26,6 +26,13 @@ void draw_progress_bar(int x, int y, float fraction);
 // without a ".". The bar runs at (10, 440) and is gone afterwards.
 int save_screen_bmp(const std::string& file_name);
 
+// The same encoding of any width x height picture of colour numbers (rows
+// from the top, each pixel's low four bits kept), in memory; empty for a
+// side outside 1 to kBmpMaxSide.
+constexpr int kBmpMaxSide = 16384;
+std::vector<std::uint8_t> bmp_bytes(int width, int height, const std::uint8_t* pixels,
+                                    const std::uint8_t (*dac)[3]);
+
 // The rectangle (x1, y1)-(x2, y2) as the one image of a GIF87a file whose
 // logical screen is width x height; colours is 2, 16 or 256 and
 // palette_flag 2 writes the global colour table. The bar runs at (10, 10).

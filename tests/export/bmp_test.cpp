@@ -123,4 +123,28 @@ TEST(Bitmap, ANameWithoutAPointGetsTheExtension) {
     EXPECT_EQ(dir.names().size(), 4u);
 }
 
+TEST(Bitmap, TheEncoderOfAnySizeMakesTheScreenWritersFileAndPadsNarrowRows) {
+    TempDir dir;
+    random_screen(6);
+    ASSERT_EQ(save_screen_bmp("S.BMP"), 0);
+    EXPECT_EQ(bmp_bytes(kScreenWidth, kScreenHeight, &plane.pixels[0][0], plane.dac), bytes_of("S.BMP"));
+
+    // Three pixels a row: two bytes of pixels, two of zero padding; only the
+    // colour numbers' low four bits are kept.
+    const std::uint8_t pixels[2][3] = {{1, 2, 0x33}, {4, 5, 6}};
+    const std::vector<std::uint8_t> b = bmp_bytes(3, 2, &pixels[0][0], plane.dac);
+    ASSERT_EQ(b.size(), 118u + 2 * 4);
+    EXPECT_EQ(little_endian(b, 2, 4), 126);
+    EXPECT_EQ(little_endian(b, 18, 4), 3);
+    EXPECT_EQ(little_endian(b, 22, 4), 2);
+    EXPECT_EQ(little_endian(b, 34, 4), 8);
+    EXPECT_EQ(std::vector<std::uint8_t>(b.begin() + kPixelsAt, b.end()),
+              (std::vector<std::uint8_t>{0x45, 0x60, 0, 0, 0x12, 0x30, 0, 0}));
+
+    for (const int side : {0, -1, kBmpMaxSide + 1}) {
+        EXPECT_TRUE(bmp_bytes(side, 1, &pixels[0][0], plane.dac).empty()) << side;
+        EXPECT_TRUE(bmp_bytes(1, side, &pixels[0][0], plane.dac).empty()) << side;
+    }
+}
+
 }  // namespace

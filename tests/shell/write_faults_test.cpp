@@ -3,165 +3,31 @@
 // new one is whole, the error is reported, and no temporary file is left.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "export/save_screen_dialog.h"
-#include "persons/bank_fixture.h"
-#include "persons/city_bank.h"
-#include "persons/data_bank.h"
-#include "persons/record.h"
-#include "persons/settings.h"
 #include "platform/files.h"
-#include "screen/dialogs.h"
 #include "shell/session.h"
-#include "support/script_text.h"
+#include "shell/write_paths.h"
 
 namespace {
 
-using bank_test::bank_bytes;
-using bank_test::people_named;
-using bank_test::person;
-
-CityRecord city(const std::string& name, float latitude) {
-    CityRecord c;
-    std::memset(&c, ' ', sizeof c);
-    std::memcpy(c.City, name.data(), name.size());
-    c.Latitude = latitude;
-    c.Longitude = -2;
-    c.TimeZone = -1;
-    return c;
-}
-
-std::string city_bytes(const std::vector<CityRecord>& cities) {
-    return std::string(reinterpret_cast<const char*>(cities.data()), cities.size() * sizeof(CityRecord));
-}
-
-// Keys that leave any box and the browser once the change is done or refused.
-const std::string kLeave = "wait\nEnter\nwait\nEsc\nwait\nEsc\nwait\nEsc\n";
-
-struct WritePath {
-    const char* what;
-    const char* file;     // the file the path replaces
-    std::string before;   // its contents first ("" when there is none)
-    std::function<void()> run;
-    bool on_stderr = false;  // reported on stderr rather than in a box
-};
-
-struct Outcome {
-    std::string contents;
-    bool reported = false;
-};
-
-Outcome attempt(const WritePath& path, FileStep step, long k, int code) {
-    for (const auto& entry : std::filesystem::directory_iterator("."))
-        if (entry.is_regular_file()) std::filesystem::remove(entry.path());
-    if (!path.before.empty()) put_file(path.file, path.before);
-    last_reported_file_error = 0;
-    if (code != 0) file_inject_failure(step, k, code);
-    testing::internal::CaptureStderr();
-    finishes(path.run);
-    const std::string messages = testing::internal::GetCapturedStderr();
-    file_clear_injected_failures();
-    Outcome out;
-    out.contents = file_contents(path.file);
-    out.reported = path.on_stderr
-                       ? messages.find("cannot write snapshot ./" + std::string(path.file) + ": " +
-                                       file_error_reason(code)) != std::string::npos
-                       : last_reported_file_error == code;
-    return out;
-}
+using write_paths::attempt;
+using write_paths::Outcome;
+using write_paths::WritePath;
 
 class WriteFaults : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ActiveRecord = person("Marie");
-        set_text_field(ActiveRecord.City, "Paris");
-        ActiveRecord.Latitude = 48.5f;
-    }
     void TearDown() override { file_clear_injected_failures(); }
-
-    std::vector<WritePath> paths() {
-        const std::string bank = bank_bytes(people_named({"ADAMS", "Bob", "Zoe"}));
-        const std::string cities =
-            city_bytes({city("Amsterdam", 52), city("Berlin", 52.5f), city("Rome", 41.9f)});
-        auto browse = [](const std::string& script) {
-            return [script] {
-                start_script(script);
-                browse_city_bank();
-            };
-        };
-        auto save_as = [](const std::string& name) {
-            return [name] {
-                start_script(typed(name) + "Enter\n" + kLeave);
-                fill_box(0, 0, 639, 479, kGreen);
-                save_screen_dialog();
-            };
-        };
-        return {
-            {"DEFAULT.DTA over an old one", "DEFAULT.DTA", "Name = Old\r\nCity = Oslo\r\n",
-             [] {
-                 start_script(kLeave);
-                 write_default_file(false);
-             }},
-            {"DEFAULT.DTA made anew", "DEFAULT.DTA", "",
-             [] {
-                 start_script(kLeave);
-                 write_default_file(false);
-             }},
-            {"person-bank save", "x.dat", bank,
-             [] {
-                 start_script(kLeave);
-                 save_to_data_bank("x.dat");
-             }},
-            {"person-bank save into a new bank", "x.dat", "",
-             [] {
-                 start_script(kLeave);
-                 save_to_data_bank("x.dat");
-             }},
-            {"person-bank delete", "x.dat", bank,
-             [] {
-                 start_script(kLeave);
-                 File file;
-                 ASSERT_EQ(file_open(file, "x.dat", FileMode::Update, kBankRecordLength), 0);
-                 delete_data_bank_record(2, "x.dat", file);
-                 file_close(file);
-             }},
-            {"city-bank add", "World.Fil", cities,
-             browse("F7\n" + typed("Madrid") + "Tab\n" + typed("Spain") + "Enter\n" + kLeave)},
-            {"city-bank modify", "World.Fil", cities,
-             browse("Down\nF8\nBackspace\nBackspace\n" + typed("ol") + "Enter\n" + kLeave)},
-            {"city-bank delete", "World.Fil", cities,
-             browse("Down\nDel\n" + typed("Y") + "Enter\n" + kLeave)},
-            {"BMP picture (G)", "SHOT.BMP", "an older picture", save_as("shot.bmp")},
-            {"GIF picture (G)", "SHOT.GIF", "an older picture", save_as("shot.gif")},
-            {"PNG picture (G)", "SHOT.PNG", "an older picture", save_as("shot.png")},
-            {"PNG picture made anew (G)", "SHOT.PNG", "", save_as("shot.png")},
-            {"snapshot over an older one", "shot.png", "an older picture",
-             [] {
-                 std::vector<ScriptItem> items;
-                 std::string error;
-                 ASSERT_TRUE(parse_script("snap shot\nwait\n", items, error));
-                 HeadlessOptions options;
-                 options.script = items;
-                 options.write_snapshots = true;
-                 headless_backend_start(options);
-                 platform_poll_key();
-             },
-             true},
-        };
-    }
     TempWorkdir dir;
 };
 
 TEST_F(WriteFaults, EveryStepOfEveryWritePathFailsSafely) {
-    for (const WritePath& path : paths()) {
+    for (const WritePath& path : write_paths::all()) {
         // The path's new contents, written with nothing failing.
-        Outcome clean = attempt(path, FileStep::Write, 0, 0);
+        const Outcome clean = attempt(path, 0);
         ASSERT_NE(clean.contents, path.before) << path.what << ": nothing was written";
-        ASSERT_EQ(dir.names(), std::vector<std::string>{path.file}) << path.what;
+        ASSERT_EQ(clean.files, std::vector<std::string>{path.file}) << path.what;
         for (FileStep step : {FileStep::Write, FileStep::Close, FileStep::Rename}) {
             for (int code : {61, 57}) {
                 int failures = 0;
@@ -171,19 +37,14 @@ TEST_F(WriteFaults, EveryStepOfEveryWritePathFailsSafely) {
                                               std::to_string(static_cast<int>(step)) + ", k " +
                                               std::to_string(k) + ", error " +
                                               std::to_string(code);
-                    const Outcome out = attempt(path, step, k, code);
-                    const std::vector<std::string> names = dir.names();
+                    const Outcome out = attempt(path, code, [=] { file_inject_failure(step, k, code); });
                     if (out.contents == clean.contents && !out.reported) {
                         // Nothing that mattered failed: the new file is whole.
-                        EXPECT_EQ(names, std::vector<std::string>{path.file}) << label;
+                        EXPECT_EQ(out.files, std::vector<std::string>{path.file}) << label;
                         continue;
                     }
                     ++failures;
-                    EXPECT_TRUE(out.reported) << label << ": the failure is not reported";
-                    EXPECT_EQ(out.contents, path.before) << label << ": the old file is not whole";
-                    EXPECT_EQ(names, path.before.empty() ? std::vector<std::string>{}
-                                                         : std::vector<std::string>{path.file})
-                        << label << ": a temporary file is left, or the file is lost";
+                    write_paths::expect_failed_safely(path, out, label);
                 }
                 EXPECT_GE(failures, 1) << path.what << ": step "
                                        << static_cast<int>(step) << " never happened";

@@ -1,6 +1,14 @@
-// A screen made from the input (colour numbers and palette), written as BMP,
-// GIF and PNG, then read back by decoders of their own (libpng for PNG):
-// every pixel must come back as the colour it was on the screen.
+// A picture made from the input (its size and place, the GIF's colours and
+// table, the palette and the colour numbers), written as BMP, GIF and PNG,
+// then read back by decoders of their own (libpng for PNG): every pixel must
+// come back as the colour number or colour it had.
+//
+// Most inputs make a small picture: the bitmap and PNG encoders take it as
+// it is, the GIF writer takes it as a window of the screen. An input whose
+// first byte is 255 and whose bytes add up to a multiple of 64 makes the
+// whole screen instead, written by the three screen writers. At 640x480 a
+// run costs a hundred small ones; the sum keeps such runs rare, since
+// nearly every change to such an input makes a small picture again.
 #include <png.h>
 
 #include <array>
@@ -11,6 +19,9 @@
 #include "screen/screen.h"
 
 namespace {
+
+constexpr std::size_t kHeadBytes = 12 + 48;
+constexpr int kMaxSmallWidth = 128, kMaxSmallHeight = 64;
 
 std::vector<std::uint8_t> read_file(const std::string& name) {
     std::vector<std::uint8_t> bytes;
@@ -23,39 +34,76 @@ std::vector<std::uint8_t> read_file(const std::string& name) {
     return bytes;
 }
 
+// What the input asks for.
+struct Case {
+    bool whole_screen = false;
+    int width = 0, height = 0, x = 0, y = 0;  // the picture, and its place on the screen
+    int colours = 16;                         // the GIF's: 2, 16 or 256
+    bool gif_table = true;
+    int gif_screen_width = 0, gif_screen_height = 0;
+    int png_scale = 1;                        // the whole screen's PNG only
+    std::vector<std::uint8_t> pixels;         // row by row from the top
+};
+
 using Rgb = std::array<std::uint8_t, 3>;
 
-Rgb screen_rgb(int x, int y) {
-    const std::uint8_t p = plane.pixels[y][x];
-    return {dac_to_8bit(plane.dac[p][0]), dac_to_8bit(plane.dac[p][1]), dac_to_8bit(plane.dac[p][2])};
+Rgb rgb_of(int colour) {
+    return {dac_to_8bit(plane.dac[colour][0]), dac_to_8bit(plane.dac[colour][1]),
+            dac_to_8bit(plane.dac[colour][2])};
 }
 
-// 4 bits a pixel, rows bottom-up, the palette as blue, green, red, 0.
-bool bmp_matches(const std::vector<std::uint8_t>& b) {
-    if (b.size() != 118 + 153600 || b[0] != 'B' || b[1] != 'M') return false;
-    for (int y = 0; y < kScreenHeight; ++y) {
-        for (int x = 0; x < kScreenWidth; ++x) {
-            const std::uint8_t byte = b[118 + static_cast<std::size_t>(kScreenHeight - 1 - y) * 320 + x / 2];
-            const int index = x % 2 == 0 ? byte >> 4 : byte & 15;
-            // The bitmap's palette is the DAC shifted left by two bits.
-            const std::uint8_t* entry = &b[54 + 4 * index];
-            const std::uint8_t* dac = plane.dac[plane.pixels[y][x]];
-            if (index != plane.pixels[y][x] || entry[2] != dac[0] * 4 || entry[1] != dac[1] * 4 ||
-                entry[0] != dac[2] * 4)
-                return false;
+unsigned little_endian(const std::vector<std::uint8_t>& b, std::size_t at, int size) {
+    unsigned value = 0;
+    for (int k = size - 1; k >= 0; --k) value = value << 8 | b[at + static_cast<std::size_t>(k)];
+    return value;
+}
+
+// 4 bits a pixel, rows bottom-up and padded to four bytes, the palette as
+// blue, green, red, 0 with the DAC's components times four.
+bool bmp_matches(const std::vector<std::uint8_t>& b, const Case& c) {
+    if (b.size() < 118 || b[0] != 'B' || b[1] != 'M' || little_endian(b, 2, 4) != b.size() ||
+        little_endian(b, 10, 4) != 118 || little_endian(b, 14, 4) != 40 ||
+        little_endian(b, 18, 4) != static_cast<unsigned>(c.width) ||
+        little_endian(b, 22, 4) != static_cast<unsigned>(c.height) || little_endian(b, 26, 2) != 1 ||
+        little_endian(b, 28, 2) != 4 || little_endian(b, 30, 4) != 0)
+        return false;
+    const std::size_t row_bytes = ((static_cast<std::size_t>(c.width) + 1) / 2 + 3) & ~std::size_t{3};
+    if (b.size() != 118 + row_bytes * static_cast<std::size_t>(c.height) ||
+        little_endian(b, 34, 4) != row_bytes * static_cast<std::size_t>(c.height))
+        return false;
+    for (int n = 0; n < 16; ++n) {
+        const std::uint8_t* entry = &b[54 + 4 * static_cast<std::size_t>(n)];
+        if (entry[2] != plane.dac[n][0] * 4 || entry[1] != plane.dac[n][1] * 4 ||
+            entry[0] != plane.dac[n][2] * 4 || entry[3] != 0)
+            return false;
+    }
+    for (int y = 0; y < c.height; ++y) {
+        const std::uint8_t* row = &b[118 + static_cast<std::size_t>(c.height - 1 - y) * row_bytes];
+        const std::uint8_t* pixels = &c.pixels[static_cast<std::size_t>(y) * c.width];
+        for (int x = 0; x < c.width; ++x) {
+            const int index = x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 15;
+            if (index != (pixels[x] & 15)) return false;
         }
     }
     return true;
 }
 
-// GIF87a with a global table and one image: the LZW codes undone.
-bool gif_matches(const std::vector<std::uint8_t>& b) {
-    if (b.size() < 13 || std::memcmp(b.data(), "GIF87a", 6) != 0 || !(b[10] & 0x80)) return false;
-    const std::size_t table_size = std::size_t{3} << ((b[10] & 7) + 1);
+// GIF87a with an optional global table and one image: the LZW codes undone.
+// It holds the screen, whose colour numbers are the picture's low four bits.
+bool gif_matches(const std::vector<std::uint8_t>& b, const Case& c) {
+    if (b.size() < 13 || std::memcmp(b.data(), "GIF87a", 6) != 0) return false;
+    if (static_cast<int>(little_endian(b, 6, 2)) != c.gif_screen_width ||
+        static_cast<int>(little_endian(b, 8, 2)) != c.gif_screen_height)
+        return false;
+    const bool has_table = (b[10] & 0x80) != 0;
+    if (has_table != c.gif_table || std::size_t{1} << ((b[10] & 7) + 1) != static_cast<std::size_t>(c.colours))
+        return false;
+    const std::size_t table_size = has_table ? std::size_t{3} << ((b[10] & 7) + 1) : 0;
     std::size_t at = 13 + table_size;
-    if (b.size() < at + 11 || b[at] != ',') return false;
-    const int width = b[at + 5] | b[at + 6] << 8, height = b[at + 7] | b[at + 8] << 8;
-    if (width != kScreenWidth || height != kScreenHeight || (b[at + 9] & 0x80)) return false;
+    if (b.size() < at + 11 || b[at] != ',' || little_endian(b, at + 1, 4) != 0) return false;
+    const int width = static_cast<int>(little_endian(b, at + 5, 2));
+    const int height = static_cast<int>(little_endian(b, at + 7, 2));
+    if (width != c.width || height != c.height || (b[at + 9] & 0x80)) return false;
     const int min_bits = b[at + 10];
     at += 11;
     std::vector<std::uint8_t> data;
@@ -65,61 +113,63 @@ bool gif_matches(const std::vector<std::uint8_t>& b) {
         data.insert(data.end(), b.begin() + static_cast<long>(at) + 1, b.begin() + static_cast<long>(at + 1 + n));
         at += 1 + n;
     }
-    if (min_bits < 2 || min_bits > 8) return false;
+    if (at + 1 >= b.size() || b[at + 1] != ';' || min_bits < 2 || min_bits > 8) return false;
+
+    // The string table as (prefix code, first pixel, last pixel, length).
     const int clear = 1 << min_bits, end = clear + 1;
-    std::vector<std::vector<std::uint8_t>> dict;
-    auto reset = [&] {
-        dict.assign(static_cast<std::size_t>(end + 1), {});
-        for (int k = 0; k < clear; ++k) dict[static_cast<std::size_t>(k)] = {static_cast<std::uint8_t>(k)};
-    };
-    reset();
-    int bits = min_bits + 1;
+    static int prefix[4096], length[4096];
+    static std::uint8_t first[4096], last[4096];
+    for (int k = 0; k < clear; ++k) {
+        prefix[k] = -1;
+        first[k] = last[k] = static_cast<std::uint8_t>(k);
+        length[k] = 1;
+    }
+    int next = end + 1, bits = min_bits + 1, previous = -1;
     std::size_t bit = 0;
-    std::vector<std::uint8_t> out, previous;
+    const std::size_t expected = static_cast<std::size_t>(width) * height;
+    std::vector<std::uint8_t> out;
+    out.reserve(expected);
     for (;;) {
         if (bit + static_cast<std::size_t>(bits) > data.size() * 8) return false;
         int code = 0;
         for (int k = 0; k < bits; ++k, ++bit) code |= ((data[bit / 8] >> (bit % 8)) & 1) << k;
         if (code == clear) {
-            reset();
+            next = end + 1;
             bits = min_bits + 1;
-            previous.clear();
+            previous = -1;
             continue;
         }
         if (code == end) break;
-        std::vector<std::uint8_t> entry;
-        if (code < static_cast<int>(dict.size())) {
-            entry = dict[static_cast<std::size_t>(code)];
-            if (entry.empty()) return false;
-        } else if (code == static_cast<int>(dict.size()) && !previous.empty()) {
-            entry = previous;
-            entry.push_back(previous[0]);
-        } else {
-            return false;
+        if (code > next || (code == next && previous < 0)) return false;
+        if (previous >= 0 && next < 4096) {
+            // Known before `code` is spelt out: a code not yet in the table
+            // is the previous string with its own first pixel added.
+            prefix[next] = previous;
+            first[next] = first[previous];
+            last[next] = first[code == next ? previous : code];
+            length[next] = length[previous] + 1;
+            ++next;
+            if (next == 1 << bits && bits < 12) ++bits;
         }
-        out.insert(out.end(), entry.begin(), entry.end());
-        if (!previous.empty() && dict.size() < 4096) {
-            std::vector<std::uint8_t> added = previous;
-            added.push_back(entry[0]);
-            dict.push_back(added);
-            if (dict.size() == (std::size_t{1} << bits) && bits < 12) ++bits;
-        }
-        previous = entry;
+        const std::size_t start = out.size();
+        if (start + static_cast<std::size_t>(length[code]) > expected) return false;
+        out.resize(start + static_cast<std::size_t>(length[code]));
+        for (int k = code, n = length[code] - 1; k >= 0; k = prefix[k], --n) out[start + static_cast<std::size_t>(n)] = last[k];
+        previous = code;
     }
-    if (out.size() != static_cast<std::size_t>(width) * height) return false;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::size_t index = out[static_cast<std::size_t>(y) * width + x];
-            if (3 * index + 2 >= table_size) return false;
-            const std::uint8_t* entry = &b[13 + 3 * index];
-            if (index != plane.pixels[y][x] || Rgb{entry[0], entry[1], entry[2]} != screen_rgb(x, y))
-                return false;
-        }
+    if (out.size() != expected) return false;
+    const int mask = c.colours - 1;
+    for (std::size_t i = 0; i < expected; ++i)
+        if (out[i] != (c.pixels[i] & 15 & mask)) return false;
+    // Every colour a pixel can have is in the table as its 8-bit colour.
+    for (int n = 0; has_table && n < std::min(c.colours, 256); ++n) {
+        const std::uint8_t* entry = &b[13 + 3 * static_cast<std::size_t>(n)];
+        if (Rgb{entry[0], entry[1], entry[2]} != rgb_of(n)) return false;
     }
     return true;
 }
 
-bool png_matches(const std::vector<std::uint8_t>& b) {
+bool png_matches(const std::vector<std::uint8_t>& b, const Case& c, int scale) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -127,44 +177,94 @@ bool png_matches(const std::vector<std::uint8_t>& b) {
     image.format = PNG_FORMAT_RGB;
     std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
     const bool read = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
-    const bool sized = image.width == kScreenWidth && image.height == kScreenHeight;
+    const int width = c.width * scale, height = c.height * scale;
+    const bool sized = image.width == static_cast<png_uint_32>(width) &&
+                       image.height == static_cast<png_uint_32>(height);
     png_image_free(&image);
     if (!read || !sized) return false;
-    for (int y = 0; y < kScreenHeight; ++y) {
-        for (int x = 0; x < kScreenWidth; ++x) {
-            const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * kScreenWidth + x) * 3];
-            if (Rgb{p[0], p[1], p[2]} != screen_rgb(x, y)) return false;
-        }
+    Rgb colour[256];
+    for (int n = 0; n < 256; ++n) colour[n] = rgb_of(n);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* p = &rgb[static_cast<std::size_t>(y) * width * 3];
+        const std::uint8_t* pixels = &c.pixels[static_cast<std::size_t>(y / scale) * c.width];
+        for (int x = 0; x < width; ++x, p += 3)
+            if (Rgb{p[0], p[1], p[2]} != colour[pixels[x / scale]]) return false;
     }
     return true;
+}
+
+// 12 bytes of shape, 48 of palette for the sixteen colours, then colour
+// numbers, repeated to fill the picture.
+Case read_case(const std::uint8_t* data, std::size_t size) {
+    Case c;
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < size; ++i) sum += data[i];
+    c.whole_screen = data[0] == 255 && sum % 64 == 0;
+    if (c.whole_screen) {
+        c.width = kScreenWidth;
+        c.height = kScreenHeight;
+        c.png_scale = 1 + (data[1] & 1);
+    } else {
+        c.width = 1 + data[1] % kMaxSmallWidth;
+        c.height = 1 + data[2] % kMaxSmallHeight;
+        c.x = (data[3] | data[4] << 8) % (kScreenWidth - c.width + 1);
+        c.y = (data[5] | data[6] << 8) % (kScreenHeight - c.height + 1);
+    }
+    static const int kColours[4] = {2, 16, 256, 16};
+    c.colours = kColours[data[7] & 3];
+    c.gif_table = (data[7] & 4) == 0;
+    // The screen holds colour numbers 0 to 15; the encoders on their own
+    // take any byte now and then: the bitmap keeps its low four bits, the
+    // PNG takes the 256-colour palette.
+    const int pixel_mask = data[7] & 8 && !c.whole_screen ? 255 : 15;
+    c.gif_screen_width = 1 + (data[8] | data[9] << 8) % 65535;
+    c.gif_screen_height = 1 + (data[10] | data[11] << 8) % 65535;
+    for (int colour = 0; colour < 16; ++colour)
+        for (int k = 0; k < 3; ++k) plane.dac[colour][k] = data[12 + 3 * colour + k] & 63;
+    const std::uint8_t* numbers = data + kHeadBytes;
+    const std::size_t count = size - kHeadBytes;
+    c.pixels.resize(static_cast<std::size_t>(c.width) * c.height);
+    for (std::size_t i = 0; i < c.pixels.size(); ++i)
+        c.pixels[i] = static_cast<std::uint8_t>(numbers[i % count] & pixel_mask);
+    return c;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 49) return 0;
+    if (size <= kHeadBytes) return 0;
     fuzz::enter_workdir();
     fuzz::start("");
     set_standard_palette();
-    // 48 bytes of palette for the sixteen colours, then the pixels, repeated.
-    for (int colour = 0; colour < 16; ++colour)
-        for (int c = 0; c < 3; ++c) plane.dac[colour][c] = data[3 * colour + c] & 63;
-    const std::uint8_t* pixels = data + 48;
-    const std::size_t count = size - 48;
-    std::size_t k = 0;
-    for (auto& row : plane.pixels)
-        for (auto& p : row) p = pixels[k++ % count] & 15;
+    std::memset(plane.pixels, 0, sizeof plane.pixels);
+    const Case c = read_case(data, size);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            plane.pixels[c.y + y][c.x + x] = c.pixels[static_cast<std::size_t>(y) * c.width + x] & 15;
     const Plane screen = plane;
-    fuzz::run([] {
-        fuzz::check(save_screen_bmp("R.BMP") == 0, "the bitmap is written");
-        fuzz::check(save_screen_gif("R.GIF", kScreenWidth, kScreenHeight, 0, 0, kScreenWidth - 1,
-                                    kScreenHeight - 1, 16, 2) == 0,
+
+    std::vector<std::uint8_t> bmp, png;
+    fuzz::run([&] {
+        fuzz::check(save_screen_gif("R.GIF", c.gif_screen_width, c.gif_screen_height, c.x, c.y,
+                                    c.x + c.width - 1, c.y + c.height - 1, c.colours,
+                                    c.gif_table ? 2 : 0) == 0,
                     "the GIF is written");
-        fuzz::check(save_screen_png("R.PNG") == 0, "the PNG is written");
+        if (c.whole_screen) {
+            fuzz::check(save_screen_bmp("R.BMP") == 0, "the bitmap is written");
+            fuzz::check(save_screen_png("R.PNG", c.png_scale) == 0, "the PNG is written");
+        }
     });
     fuzz::check(std::memcmp(&screen, &plane, sizeof plane) == 0, "the writers leave the screen as it was");
-    fuzz::check(bmp_matches(read_file("R.BMP")), "the bitmap holds the screen");
-    fuzz::check(gif_matches(read_file("R.GIF")), "the GIF holds the screen");
-    fuzz::check(png_matches(read_file("R.PNG")), "the PNG holds the screen");
+    if (c.whole_screen) {
+        bmp = read_file("R.BMP");
+        png = read_file("R.PNG");
+    } else {
+        bmp = bmp_bytes(c.width, c.height, c.pixels.data(), plane.dac);
+        std::string error;
+        fuzz::check(png_bytes(c.width, c.height, c.pixels.data(), plane.dac, png, error), "the PNG is made");
+    }
+    fuzz::check(bmp_matches(bmp, c), "the bitmap holds the picture");
+    fuzz::check(gif_matches(read_file("R.GIF"), c), "the GIF holds the picture");
+    fuzz::check(png_matches(png, c, c.whole_screen ? c.png_scale : 1), "the PNG holds the picture");
     return 0;
 }
