@@ -73,6 +73,17 @@ struct SinCosLanes {
     return reinterpret_cast<FloatLanes>(reinterpret_cast<IntLanes>(x) & 0x7fffffff);
 }
 
+// m ? a : b and m ? -x : x, lane by lane, in bit operations: the same bits,
+// and far fewer steps than ?: takes on double lanes without AVX.
+[[gnu::always_inline]] inline Lanes select(LongLanes m, Lanes a, Lanes b) {
+    return reinterpret_cast<Lanes>((reinterpret_cast<LongLanes>(a) & m) |
+                                   (reinterpret_cast<LongLanes>(b) & ~m));
+}
+[[gnu::always_inline]] inline Lanes negate_where(LongLanes m, Lanes x) {
+    constexpr long long kSignBit = static_cast<long long>(1ULL << 63);
+    return reinterpret_cast<Lanes>(reinterpret_cast<LongLanes>(x) ^ (m & kSignBit));
+}
+
 [[gnu::always_inline]] inline Lanes square_root(Lanes x) {
 #if defined(__SSE2__)
     using Half = double __attribute__((vector_size(16)));
@@ -124,8 +135,8 @@ struct SinCosLanes {
     const Lanes z = r * r, z2 = z * z, z4 = z2 * z2;
     const Lanes s = sin_series(r, z, z2, z4), c = cos_series(z, z2, z4);
     const LongLanes odd = widen((n & 1) != 0), flip = widen((n & 2) != 0);
-    const Lanes sin = odd ? c : s, cos = odd ? -s : c;
-    return {flip ? -sin : sin, flip ? -cos : cos};
+    const Lanes sin = select(odd, c, s), cos = select(odd, negate_where(odd, s), c);
+    return {negate_where(flip, sin), negate_where(flip, cos)};
 }
 
 [[gnu::always_inline]] inline Lanes arctangent(Lanes t) {
@@ -138,7 +149,7 @@ struct SinCosLanes {
     }
     const LongLanes inverted = a > 2.0;
     const Lanes reciprocal = 1.0 / a;
-    const Lanes b = inverted ? reciprocal : a;
+    const Lanes b = select(inverted, reciprocal, a);
     const IntLanes i = __builtin_convertvector(b * 8.0 + 0.5, IntLanes);
     const Lanes c = __builtin_convertvector(i, Lanes) / 8.0;
     const Lanes u = (b - c) / (1.0 + b * c);
@@ -146,8 +157,7 @@ struct SinCosLanes {
     for (int k = 0; k < kLanes; ++k) start[k] = kArctangents[i[k]];
     const Lanes result = start + arctangent_series(u);
     const Lanes turned = (kHalfPiHead - result) + kHalfPiTail;
-    const Lanes unsigned_result = inverted ? turned : result;
-    return t < 0 ? -unsigned_result : unsigned_result;
+    return negate_where(t < 0, select(inverted, turned, result));
 }
 
 [[gnu::always_inline]] inline FloatLanes sin_degrees(FloatLanes a) {
@@ -174,7 +184,7 @@ struct SinCosLanes {
     radius = narrow(square_root(xd * xd + yd * yd));
     const IntLanes upright = x == 0.0f;
     // Straight up or down the quotient is infinite; its arctangent is not used.
-    const Lanes ratio = widen(upright) ? Lanes{} : yd / xd;
+    const Lanes ratio = select(widen(upright), Lanes{}, yd / xd);
     FloatLanes a = narrow(arctangent(ratio));
     a = a < 0.0f ? narrow(widen(a) + kPi) : a;
     a = y < 0.0f ? narrow(widen(a) + kPi) : a;

@@ -91,8 +91,8 @@ struct KeplerLanes {
 [[gnu::always_inline]] inline void kepler_lanes_pass(KeplerLanes& k, Lanes e, Lanes M) {
     const SinCosLanes t = sin_cos(widen(k.E));
     const LongLanes wide_moving = widen(k.moving);
-    k.sin_E = wide_moving ? t.sin : k.sin_E;
-    k.cos_E = wide_moving ? t.cos : k.cos_E;
+    k.sin_E = select(wide_moving, t.sin, k.sin_E);
+    k.cos_E = select(wide_moving, t.cos, k.cos_E);
     const FloatLanes D = narrow(widen(k.E) - e * t.sin - M);
     const FloatLanes F = narrow(widen(D) / (1.0 - e * t.cos));
     const FloatLanes gap = absolute(D - F);
@@ -107,8 +107,8 @@ struct KeplerLanes {
     if (!any(k.stale)) return;
     const SinCosLanes t = sin_cos(widen(k.E));
     const LongLanes wide_stale = widen(k.stale);
-    k.sin_E = wide_stale ? t.sin : k.sin_E;
-    k.cos_E = wide_stale ? t.cos : k.cos_E;
+    k.sin_E = select(wide_stale, t.sin, k.sin_E);
+    k.cos_E = select(wide_stale, t.cos, k.cos_E);
 }
 
 double element_polynomial(int body, int k, double T) {
