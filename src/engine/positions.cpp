@@ -47,36 +47,11 @@ const float kElements[11][16] = {
 
 constexpr int kKeplerPassLimit = 50;
 
-// Newton's method for the eccentric anomaly, one pass at a time. The sine
-// and cosine kept are of the current E when `taken`; the last pass has
-// mostly taken them.
-struct KeplerState {
-    float E = 0;
-    double sin_E = 0, cos_E = 0;
-    bool taken = false;
-};
-
-// One pass; true when the solution stands. The residual-minus-step test
-// alone is met at once near E = 90 or 270 degrees, where 1 - e cos E is 1,
-// so the steps go on until the step itself is small too.
-bool kepler_pass(KeplerState& k, float e, float M) {
-    const SinCos t = sin_cos(k.E);
-    k.sin_E = t.sin;
-    k.cos_E = t.cos;
-    k.taken = true;
-    const float D = static_cast<float>(k.E - e * k.sin_E - M);
-    const float F = static_cast<float>(D / (1.0 - e * k.cos_E));
-    const float gap = std::fabs(D - F);
-    const bool step_large = std::fabs(F) > 1e-5f;
-    if (gap > 1e-6f || step_large) {
-        k.E = k.E - F;
-        k.taken = false;
-    }
-    return gap <= 1e-5f && !step_large;
-}
-
-// The same passes for four orbits at once: a lane stops where its own
-// solution stands, after the passes it takes alone.
+// Newton's method for the eccentric anomaly of four orbits at once, a pass
+// at a time: a lane stops where its own solution stands, after the passes it
+// takes alone. The residual-minus-step test alone is met at once near
+// E = 90 or 270 degrees, where 1 - e cos E is 1, so the steps go on until the
+// step itself is small too.
 struct KeplerLanes {
     FloatLanes E;
     Lanes sin_E, cos_E;
@@ -287,11 +262,11 @@ float element_value(int body, int k, float T) {
 }
 
 float solve_kepler(float e, float M) {
-    KeplerState k;
-    k.E = M;
-    for (int pass = 0; pass < kKeplerPassLimit; ++pass)
-        if (kepler_pass(k, e, M)) break;
-    return k.E;
+    KeplerLanes k;
+    kepler_lanes_start(k, lanes_of(M));
+    for (int pass = 0; pass < kKeplerPassLimit && any(k.moving); ++pass)
+        kepler_lanes_pass(k, lanes_of(static_cast<double>(e)), lanes_of(static_cast<double>(M)));
+    return k.E[0];
 }
 
 KELVORAN_LANE_CLONES MoonPosition moon_position(float T) {
