@@ -9,6 +9,7 @@
 #include <string>
 
 #include "charts/wheel.h"
+#include "greenwich_chart.h"
 #include "engine/houses.h"
 #include "engine/positions.h"
 #include "export/save_screen.h"
@@ -34,18 +35,7 @@ void scratch() {
 
 void chart_screen() {
     scratch();
-    PersonRecord& r = ActiveRecord;
-    r = BlankRecord;
-    set_text_field(r.Name, "Now");
-    set_text_field(r.City, "Greenwich");
-    set_text_field(r.State, "England");
-    r.Latitude = 51.4833f;
-    r.Month = 1;
-    r.Day = 1;
-    r.Year = 2000;
-    r.Hour = 12;
-    compute_positions(r, r.Hour + r.TimeZone, 10);
-    compute_houses(r, r.Hour + r.TimeZone);
+    compute_greenwich_chart();
     set_text_grid(80, 60);
     radix_chart_european();
 }

@@ -15,6 +15,7 @@
 #include "engine/zodiac.h"
 #include "persons/record.h"
 #include "screen/format.h"
+#include "support/text_check.h"
 
 namespace {
 
@@ -22,21 +23,6 @@ using analyses_test::differing_pixels;
 using chart_test::equal_houses;
 using chart_test::reset_state;
 using chart_test::with_script;
-
-// The ROM text drawn alone at (x, y) matches the picture's cyan pixels there.
-::testing::AssertionResult shows_rom_text(const Plane& picture, int x, int y,
-                                          const std::string& text) {
-    Plane saved = plane;
-    std::memset(plane.pixels, 0, sizeof plane.pixels);
-    draw_rom_text(x, y, text, kCyan, 8);
-    int differ = 0;
-    for (int py = y; py < y + 8; ++py)
-        for (int px = x; px < x + 8 * static_cast<int>(text.size()); ++px)
-            differ += (plane.pixels[py][px] == kCyan) != (picture.pixels[py][px] == kCyan);
-    plane = saved;
-    if (differ == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << differ << " pixels differ from \"" << text << "\"";
-}
 
 std::string degrees_text(float longitude) {
     return format_deg_min(degree_in_sign(longitude), "\xF8");

@@ -21,6 +21,7 @@
 #include "screen/text.h"
 #include "support/case_names.h"
 #include "support/headless.h"
+#include "support/text_check.h"
 
 namespace {
 
@@ -28,20 +29,8 @@ using namespace chart_test;
 
 // The text drawn alone matches the plane's pixels of its colour over its cells.
 ::testing::AssertionResult shows_text(int x, int y, const std::string& text, bool font_file) {
-    Plane picture = plane;
-    std::memset(plane.pixels, 0, sizeof plane.pixels);
-    if (font_file)
-        draw_font_text(x, y, text, kCyan, kBlack);
-    else
-        draw_rom_text(x, y, text, kCyan, 8);
-    const int height = font_file ? font_file_height() : 8;
-    int differ = 0;
-    for (int py = y; py < y + height; ++py)
-        for (int px = x; px < x + 8 * static_cast<int>(text.size()); ++px)
-            differ += (plane.pixels[py][px] == kCyan) != (picture.pixels[py][px] == kCyan);
-    plane = picture;
-    if (differ == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << differ << " pixels differ from \"" << text << "\"";
+    const Plane picture = plane;
+    return font_file ? shows_font_text(picture, x, y, text) : shows_rom_text(picture, x, y, text);
 }
 
 std::string degree_text(float longitude) {

@@ -8,6 +8,7 @@
 #include "screen/format.h"
 #include "screen/text.h"
 #include "support/headless.h"
+#include "support/text_check.h"
 
 namespace {
 
@@ -50,26 +51,12 @@ protected:
 };
 ScriptRun* ChartCommands::run_ = nullptr;
 
-// A ROM text line drawn alone, compared with the picture (cyan pixels only).
-::testing::AssertionResult shows_text(const Plane& picture, int x, int y, const std::string& text) {
-    Plane saved = plane;
-    std::memset(plane.pixels, 0, sizeof plane.pixels);
-    draw_rom_text(x, y, text, kCyan, 8);
-    int differ = 0;
-    for (int py = y; py < y + 8; ++py)
-        for (int px = x; px < x + 8 * static_cast<int>(text.size()); ++px)
-            differ += (plane.pixels[py][px] == kCyan) != (picture.pixels[py][px] == kCyan);
-    plane = saved;
-    if (differ == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << differ << " pixels differ from \"" << text << "\"";
-}
-
 TEST_F(ChartCommands, StartDrawsTheEuropeanWheelOfTheDefaultPerson) {
     ASSERT_EQ(run_->status, 0) << run_->messages;
     const Plane& p = snap(*run_, "european");
-    EXPECT_TRUE(shows_text(p, 8, 8, "Now's Radix"));
-    EXPECT_TRUE(shows_text(p, 8, 24, "Saturday January 1 2000  12:00'"));
-    EXPECT_TRUE(shows_text(p, 8, 32, "Greenwich England"));
+    EXPECT_TRUE(shows_rom_text(p, 8, 8, "Now's Radix"));
+    EXPECT_TRUE(shows_rom_text(p, 8, 24, "Saturday January 1 2000  12:00'"));
+    EXPECT_TRUE(shows_rom_text(p, 8, 32, "Greenwich England"));
     // The rim, the zodiac band and the hub of the wheel centred at (400, 240).
     for (int r : {220, 180, 70}) EXPECT_EQ(colour_at(p, 400 + r, 240), kBlue) << r;
     // Both data frames hold their tables; the status bar is intact.
@@ -82,7 +69,7 @@ TEST_F(ChartCommands, StartDrawsTheEuropeanWheelOfTheDefaultPerson) {
 
 TEST_F(ChartCommands, TwoShowsTheWesternWheelWithTheHousesTable) {
     const Plane& p = snap(*run_, "western");
-    EXPECT_TRUE(shows_text(p, 8, 8, "Now's Radix"));
+    EXPECT_TRUE(shows_rom_text(p, 8, 8, "Now's Radix"));
     // The wheel of radius 170 centred at (385, 240) and its cusp circles.
     EXPECT_EQ(colour_at(p, 385 + 170, 240), kBlue);
     EXPECT_EQ(colour_at(p, 385, 240 - 170), kBlue);

@@ -9,24 +9,9 @@
 #include "screen/screen.h"
 #include "screen/text.h"
 #include "support/headless.h"
+#include "support/text_check.h"
 
 namespace {
-
-// The ROM text alone on a blank plane, compared pixel for pixel with the
-// picture's cells it covers (pixels of `colour` only).
-::testing::AssertionResult shows_text(const Plane& picture, int x, int y, const std::string& text,
-                                      int colour) {
-    Plane saved = plane;
-    std::memset(plane.pixels, 0, sizeof plane.pixels);
-    draw_rom_text(x, y, text, colour, 8);
-    int differ = 0;
-    for (int py = y; py < y + 8; ++py)
-        for (int px = x; px < x + 8 * static_cast<int>(text.size()); ++px)
-            if ((plane.pixels[py][px] == colour) != (colour_at(picture, px, py) == colour)) ++differ;
-    plane = saved;
-    if (differ == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << differ << " pixels differ from \"" << text << "\"";
-}
 
 const char* const kPolarSettings =
     "Name = Polar\r\nCity = Scoresby\r\nState = Greenland\r\nLatitude = 70.00\r\n"
@@ -70,7 +55,7 @@ TEST(StatusNotes, PreciseEngineDrawsTheWheelAndTablesAndSaysItsName) {
     const ScriptRun precise = run_with(PositionEngine::kPrecise, nullptr);
     ASSERT_EQ(precise.status, 0);
     const Plane& chart = snap(precise, "chart");
-    EXPECT_TRUE(shows_text(chart, 576, 472, "Precise", kWhite));
+    EXPECT_TRUE(shows_rom_text(chart, 576, 472, "Precise", kWhite));
     EXPECT_TRUE(area_is(chart, 360, 471, 575, 479, kBlue));
     // The wheel and the tables are there, drawn from other positions.
     const Plane& before = snap(classic, "chart");
@@ -84,7 +69,7 @@ TEST(StatusNotes, HousesWithoutSolutionAreNamedInLightRed) {
     const ScriptRun run = run_with(PositionEngine::kClassic, kPolarSettings);
     ASSERT_EQ(run.status, 0);
     const Plane& chart = snap(run, "chart");
-    EXPECT_TRUE(shows_text(chart, 368, 472, "Houses not converged", kLightRed));
+    EXPECT_TRUE(shows_rom_text(chart, 368, 472, "Houses not converged", kLightRed));
     EXPECT_TRUE(area_is(chart, 576, 471, 634, 479, kBlue));
 }
 

@@ -12,16 +12,7 @@
 
 // Like start_script, with the clock reading `now`.
 inline void start_at(const std::string& script, ClockReading now) {
-    std::vector<ScriptItem> items;
-    std::string error;
-    ASSERT_TRUE(parse_script(script, items, error)) << error;
-    HeadlessOptions options;
-    options.script = items;
-    options.write_snapshots = false;
-    options.clock = now;
-    headless_backend_start(options);
-    set_text_grid(80, 60);
-    mouse_reset();
+    start_script(script, true, now);
 }
 
 // The grid cells from (row, column) hold `text` printed in `colour`.

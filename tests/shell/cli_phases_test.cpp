@@ -14,13 +14,6 @@ CliRun run(std::vector<std::string> args) {
     return run_cli(std::move(args));
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 TEST(PhasesCommand, JsonListsTheFiftySevenPhasesOfTheScreen) {
     const CliRun r = run({"phases", "--year", "2000", "--json"});
     ASSERT_EQ(r.status, 0) << r.err;

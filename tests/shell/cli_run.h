@@ -27,3 +27,11 @@ inline CliRun run_cli(std::vector<std::string> args, std::ostream* out_stream = 
     r.err = err.str();
     return r;
 }
+
+// The lines of an output, without their line ends.
+inline std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}

@@ -30,9 +30,10 @@ struct TempWorkdir : TempDir {
     TempWorkdir() : TempDir(ShippedData::kHidden) {}
 };
 
-// Starts the headless backend on a script, with the 80x60 grid and, when
-// `mouse`, a mouse driver found.
-inline void start_script(const std::string& script, bool mouse = true) {
+// Starts the headless backend on a script, with the 80x60 grid, the clock
+// reading `now` and, when `mouse`, a mouse driver found.
+inline void start_script(const std::string& script, bool mouse = true,
+                         ClockReading now = ClockReading{2000, 1, 1, 12, 0, 0}) {
     std::vector<ScriptItem> items;
     std::string error;
     ASSERT_TRUE(parse_script(script, items, error)) << error;
@@ -40,7 +41,7 @@ inline void start_script(const std::string& script, bool mouse = true) {
     options.script = items;
     options.write_snapshots = false;
     options.mouse = mouse;
-    options.clock = ClockReading{2000, 1, 1, 12, 0, 0};
+    options.clock = now;
     headless_backend_start(options);
     set_text_grid(80, 60);
     mouse_reset();
