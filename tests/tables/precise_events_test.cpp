@@ -188,6 +188,22 @@ TEST_F(PreciseLists, EveryPhaseFrom1900To2100IsWithinASecondOfTheLibrarysMoment)
     std::printf("largest phase error in 2000 against the library: %.4f s\n", largest);
 }
 
+TEST_F(PreciseLists, EnterHandsBackThePhasesExactMomentForItsTransitChart) {
+    reset_state();
+    position_engine = PositionEngine::kPrecise;
+    PhaseChoice choice;
+    // The full moon of 1999 December 22, third in the list of 2000.
+    with_script("text \"2\"\ntext \"0\"\ntext \"0\"\ntext \"0\"\nEnter\nDown\nDown\nEnter\n",
+                [&] { choice = moon_phase_screen(0); });
+    ASSERT_TRUE(choice.selected);
+    const PhaseEntry full = moon_phase_list_of(2000).entry[3];
+    EXPECT_EQ(choice.julian_day, full.julian_day);
+    EXPECT_EQ(choice.universal_hour, full.universal_hour);
+    const double m = moment_of(choice.julian_day, choice.universal_hour);
+    EXPECT_LT(elongation_off(m - kSecond, kFullMoon), 0);
+    EXPECT_GT(elongation_off(m + kSecond, kFullMoon), 0);
+}
+
 struct LibraryEclipse {
     double greatest;
     bool solar;
