@@ -102,8 +102,7 @@ double universal_julian_day(int month, int day, int year, float universal_hours)
     return julian_day(month, day, year) + engine_universal_hours(universal_hours) / 24.0;
 }
 
-void date_and_hour(double julian_day_ut, std::int16_t& month, std::int16_t& day, std::int16_t& year,
-                   float& universal_hour) {
+void split_moment(double julian_day_ut, double& julian_day_of_0h, float& universal_hour) {
     double day_start = std::floor(julian_day_ut - 0.5) + 0.5;
     float hour = static_cast<float>((julian_day_ut - day_start) * 24.0);
     // A moment a hair before midnight rounds to 24 h in single precision.
@@ -111,7 +110,7 @@ void date_and_hour(double julian_day_ut, std::int16_t& month, std::int16_t& day,
         hour = 0;
         day_start += 1;
     }
-    calendar_date(day_start, month, day, year);
+    julian_day_of_0h = day_start;
     universal_hour = hour;
 }
 

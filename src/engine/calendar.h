@@ -26,10 +26,9 @@ float engine_longitude(float longitude);
 // The Julian day (universal time) of a civil date at universal_hours, as
 // every engine takes the moment: julian_day + engine_universal_hours / 24.
 double universal_julian_day(int month, int day, int year, float universal_hours);
-// The civil date (0h of its day) and universal hour (0 <= hour < 24) of a
-// Julian day.
-void date_and_hour(double julian_day_ut, std::int16_t& month, std::int16_t& day, std::int16_t& year,
-                   float& universal_hour);
+// A Julian day (universal time) as the Julian day of 0h of its civil day
+// and the universal hour, 0 <= hour < 24 in single precision.
+void split_moment(double julian_day_ut, double& julian_day_of_0h, float& universal_hour);
 void calendar_date(double jd, std::int16_t& month, std::int16_t& day, std::int16_t& year);
 // Carries whole days so that 0 <= hour <= 24. A non-finite hour is refused:
 // returns false and changes nothing.

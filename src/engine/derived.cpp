@@ -26,8 +26,10 @@ double moment_of(const PersonRecord& r) {
 
 // The record's date and clock time moved to a moment, in its own zone.
 void set_moment(PersonRecord& r, double julian_day_ut) {
+    double day = 0;
     float universal = 0;
-    date_and_hour(julian_day_ut, r.Month, r.Day, r.Year, universal);
+    split_moment(julian_day_ut, day, universal);
+    calendar_date(day, r.Month, r.Day, r.Year);
     r.Hour = universal - r.TimeZone;
     normalise_date_hour(r.Month, r.Day, r.Year, r.Hour);
 }

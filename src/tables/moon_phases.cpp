@@ -152,18 +152,6 @@ Syzygy mean_syzygy(const PhaseElements& e, int i) {
     return s;
 }
 
-// 0h of the civil day and the universal hour of a moment.
-void split_moment(double moment, double& julian_day_of_0h, float& universal_hour) {
-    double day = std::floor(moment - 0.5) + 0.5;
-    float hour = static_cast<float>((moment - day) * 24.0);
-    if (hour >= 24.0f) {   // a hair before midnight, rounded up in single precision
-        hour = 0;
-        day += 1;
-    }
-    julian_day_of_0h = day;
-    universal_hour = hour;
-}
-
 // ---- The phase list window --------------------------------------------------
 
 constexpr int kListLeft = 412, kListRight = 639, kListBottom = 464;
