@@ -1,6 +1,7 @@
 // Runs the classic theory and the precise engine side by side, every day at
-// 0h universal time from 1600 to 2399, and writes the differences as a
-// Markdown page: docs/accuracy.md.
+// 0h universal time from 1600 to 2399, then compares their solar returns,
+// moon phases and eclipses, and writes the differences as a Markdown page:
+// docs/accuracy.md.
 //
 //   build/make_accuracy_table docs/accuracy.md
 //
