@@ -35,4 +35,13 @@ mkdir home
 HOME=$tmp/home XDG_DATA_HOME= "$root/bin/kelvoran" --user-dir --headless --script script.txt
 test -s start.png
 test -s home/.local/share/kelvoran/DEFAULT.DTA
+# Every command line of the desktop entry and its actions starts the installed program.
+desktop=$root/share/applications/kelvoran.desktop
+grep -qx 'Name=Precise engine' "$desktop"
+grep -qx 'Exec=kelvoran --user-dir --engine precise' "$desktop"
+grep '^Exec=kelvoran' "$desktop" | sed 's/^Exec=kelvoran//' | while read -r args; do
+  # shellcheck disable=SC2086
+  HOME=$tmp/home XDG_DATA_HOME= "$root/bin/kelvoran" $args --headless --script script.txt ||
+    { echo "the desktop entry's command 'kelvoran$args' fails"; exit 1; }
+done
 echo "the installed program ran from $tmp"

@@ -1,6 +1,7 @@
 // Runs the classic theory and the precise engine side by side, every day at
-// 0h universal time from 1600 to 2399, and writes the differences as a
-// Markdown page: docs/accuracy.md.
+// 0h universal time from 1600 to 2399, then compares their solar returns,
+// moon phases and eclipses, and writes the differences as a Markdown page:
+// docs/accuracy.md.
 //
 //   build/make_accuracy_table docs/accuracy.md
 //
@@ -16,12 +17,14 @@
 #include <vector>
 
 #include "engine/calendar.h"
+#include "engine/derived.h"
 #include "engine/houses.h"
 #include "engine/position_set.h"
 #include "engine/positions.h"
 #include "engine/precise.h"
 #include "persons/record.h"
 #include "screen/format.h"
+#include "tables/moon_phases.h"
 
 namespace {
 
@@ -72,6 +75,126 @@ std::string century_heading() {
     return line + "\n" + rule + "\n";
 }
 
+double minutes_between(double a, double b) {
+    return std::fabs(a - b) * 1440.0;
+}
+
+std::string iso_of(double julian_day) {
+    std::int16_t m = 0, d = 0, y = 0;
+    calendar_date(std::floor(julian_day - 0.5) + 0.5, m, d, y);
+    return iso(m, d, y);
+}
+
+// The classic methods' events against the precise engine's exact ones.
+std::string events_section() {
+    std::string text = "\n## Events\n\nThe classic engine's events come from its own methods "
+                       "(three rounds of interpolation for a solar return, the mean lunation with "
+                       "periodic terms for the phases, the mean syzygies that pass a shadow test "
+                       "for the eclipses); the precise engine finds them exactly: a solar return "
+                       "by root search on the library's Sun to within 0.01 s, each phase by root "
+                       "search of the Moon's elongation to within 0.1 s, the eclipses from the "
+                       "library's own searches, at greatest eclipse. Differences of the classic "
+                       "events from the precise ones:\n\n";
+
+    // Solar returns: 300 births and return years from a fixed sequence.
+    std::vector<float> returns;
+    unsigned state = 29;
+    auto next = [&state](int range) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 8) % static_cast<unsigned>(range));
+    };
+    for (int n = 0; n < 300; ++n) {
+        PersonRecord natal = BlankRecord;
+        natal.Year = static_cast<std::int16_t>(kFirstSoundYear + next(kLastSoundYear - kFirstSoundYear));
+        natal.Month = static_cast<std::int16_t>(1 + next(12));
+        natal.Day = static_cast<std::int16_t>(1 + next(28));
+        natal.Hour = static_cast<float>(next(24 * 60)) / 60.0f;
+        natal.Latitude = static_cast<float>(next(120) - 60);
+        const int year = kFirstSoundYear + next(kLastSoundYear - kFirstSoundYear + 1);
+        double moment[2] = {};
+        for (int e = 0; e < 2; ++e) {
+            position_engine = e == 0 ? PositionEngine::kClassic : PositionEngine::kPrecise;
+            ActiveRecord = natal;
+            compute_chart_positions();
+            const float sun = ActivePositions.BodyLongitude[kSun];
+            ActiveRecord.Year = static_cast<std::int16_t>(year);
+            compute_solar_return_positions(natal, sun);
+            moment[e] = universal_julian_day(ActiveRecord.Month, ActiveRecord.Day, ActiveRecord.Year,
+                                             ActiveRecord.Hour + ActiveRecord.TimeZone);
+        }
+        returns.push_back(static_cast<float>(minutes_between(moment[0], moment[1])));
+    }
+
+    // Phases: every phase from 1900 to 2100 once, in the list of its own year.
+    std::vector<float> phases;
+    struct Row {
+        double moment;
+        bool solar;
+    };
+    std::vector<Row> classic_rows, precise_rows;
+    for (int year = 1900; year <= 2100; ++year) {
+        position_engine = PositionEngine::kClassic;
+        const MoonPhaseList classic = moon_phase_list_of(year);
+        const MoonPhaseList following = moon_phase_list_of(year + 1);
+        const EclipseList classic_eclipses = eclipses_of(year);
+        position_engine = PositionEngine::kPrecise;
+        const MoonPhaseList precise = moon_phase_list_of(year);
+        const EclipseList precise_eclipses = eclipses_of(year);
+        const double next_first = following.entry[1].julian_day + following.entry[1].universal_hour / 24.0;
+        for (int i = 1; i <= classic.count; ++i) {
+            const double c = classic.entry[i].julian_day + classic.entry[i].universal_hour / 24.0;
+            const double p = precise.entry[i].julian_day + precise.entry[i].universal_hour / 24.0;
+            if (year < 2100 && c >= next_first - 0.5) break;
+            phases.push_back(static_cast<float>(minutes_between(c, p)));
+        }
+        for (int i = 0; i < classic_eclipses.count; ++i)
+            classic_rows.push_back({classic_eclipses.entry[i].moment, classic_eclipses.entry[i].solar});
+        for (int i = 0; i < precise_eclipses.count; ++i)
+            precise_rows.push_back({precise_eclipses.entry[i].moment, precise_eclipses.entry[i].solar});
+    }
+    position_engine = PositionEngine::kClassic;
+    // Each list's last weeks are the next year's first: each eclipse once.
+    auto once = [](std::vector<Row>& rows) {
+        std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.moment < b.moment; });
+        rows.erase(std::unique(rows.begin(), rows.end(),
+                               [](const Row& a, const Row& b) { return std::fabs(a.moment - b.moment) < 1; }),
+                   rows.end());
+    };
+    once(classic_rows);
+    once(precise_rows);
+    auto unmatched = [](const std::vector<Row>& rows, const std::vector<Row>& against) {
+        std::string list;
+        for (const Row& r : rows) {
+            bool found = false;
+            for (const Row& a : against) found = found || (a.solar == r.solar && std::fabs(a.moment - r.moment) < 1);
+            if (!found) list += (list.empty() ? "" : ", ") + iso_of(r.moment) + (r.solar ? " (solar)" : " (lunar)");
+        }
+        return list.empty() ? std::string("none") : list;
+    };
+    std::vector<float> eclipse_minutes;
+    for (const Row& r : classic_rows)
+        for (const Row& p : precise_rows)
+            if (p.solar == r.solar && std::fabs(p.moment - r.moment) < 1)
+                eclipse_minutes.push_back(static_cast<float>(minutes_between(p.moment, r.moment)));
+
+    text += "| Event | Count | Largest (minutes) | Median (minutes) |\n|---|---:|---:|---:|\n";
+    auto row = [&text](const std::string& name, const std::vector<float>& v) {
+        text += "| " + name + " | " + std::to_string(v.size()) + " | " +
+                fixed(*std::max_element(v.begin(), v.end()), 1) + " | " + fixed(median(v), 1) + " |\n";
+    };
+    row("solar returns, " + std::to_string(kFirstSoundYear) + "-" + std::to_string(kLastSoundYear), returns);
+    row("moon phases, 1900-2100", phases);
+    row("eclipses listed by both, 1900-2100 (syzygy against greatest eclipse)", eclipse_minutes);
+    text += "\nFrom 1900 to 2100 the precise engine lists " + std::to_string(precise_rows.size()) +
+            " eclipses and the classic rule " + std::to_string(classic_rows.size()) +
+            ". Listed by the classic rule but no eclipse: " + unmatched(classic_rows, precise_rows) +
+            ". Real eclipses the classic rule misses: " + unmatched(precise_rows, classic_rows) +
+            ".\n\nIn both engines a phase or an eclipse has one moment whichever year's list "
+            "shows it: a list's last weeks, past the next year's first new moon, are computed from "
+            "that year's lunation.\n";
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +212,7 @@ int main(int argc, char** argv) {
     Stretch open[kBodies + 1];
     float worst_sound = 0;
     int worst_sound_body = 0;
+    long sound_days = 0, node_backwards = 0;
     std::string worst_sound_day;
 
     PersonRecord record = BlankRecord;
@@ -119,7 +243,12 @@ int main(int argc, char** argv) {
                 worst_sound_body = s;
                 worst_sound_day = day;
             }
-            const bool differ = classic.RetroMark[s] != precise.RetroMark[s];
+            // The classic node has no mark at all; its line is written apart.
+            const bool differ = s != kNode && classic.RetroMark[s] != precise.RetroMark[s];
+            if (s == kNode && sound) {
+                ++sound_days;
+                node_backwards += precise.RetroMark[s] == 'r';
+            }
             if (differ) ++century.retrograde_days[s];
             if (differ && sound) {
                 if (open[s].first.empty()) open[s] = {day, day, s};
@@ -187,7 +316,14 @@ int main(int argc, char** argv) {
         for (const Century& c : centuries) page += " " + std::to_string(c.retrograde_days[s]) + " |";
         page += "\n";
     }
-    page += "\nThe Sun, the Moon and the node never differ (no mark, or never retrograde).\n\n";
+    page += "\nThe Sun and the Moon never differ (no mark, or never retrograde). The node's marks "
+            "differ on every day the true node moves backwards: the classic mean node has no "
+            "mark, while the precise engine marks the true node \"r\" from its real daily motion, "
+            "which from " + std::to_string(kFirstSoundYear) + " to " + std::to_string(kLastSoundYear) +
+            " is backwards on " + std::to_string(node_backwards) + " of " +
+            std::to_string(sound_days) + " days (" +
+            fixed(100.0 * static_cast<double>(node_backwards) / static_cast<double>(sound_days), 1) +
+            "%).\n\n";
     page += "The days from " + std::to_string(kFirstSoundYear) + " to " +
             std::to_string(kLastSoundYear) + " on which the marks differ, as runs of days:\n\n";
     int body = 0;
@@ -201,6 +337,8 @@ int main(int argc, char** argv) {
         page += " " + s.first + (s.last == s.first ? "" : ".." + s.last);
     }
     page += body ? "\n" : "- none\n";
+
+    page += events_section();
 
     std::FILE* out = std::fopen(argv[1], "wb");
     if (!out) {

@@ -98,6 +98,22 @@ double julian_day(int month, int day, int year) {
     return b + c + day + e + 1720994.5;
 }
 
+double universal_julian_day(int month, int day, int year, float universal_hours) {
+    return julian_day(month, day, year) + engine_universal_hours(universal_hours) / 24.0;
+}
+
+void split_moment(double julian_day_ut, double& julian_day_of_0h, float& universal_hour) {
+    double day_start = std::floor(julian_day_ut - 0.5) + 0.5;
+    float hour = static_cast<float>((julian_day_ut - day_start) * 24.0);
+    // A moment a hair before midnight rounds to 24 h in single precision.
+    if (hour >= 24.0f) {
+        hour = 0;
+        day_start += 1;
+    }
+    julian_day_of_0h = day_start;
+    universal_hour = hour;
+}
+
 void calendar_date(double jd, std::int16_t& month, std::int16_t& day, std::int16_t& year) {
     const double a = jd + 0.5;
     const double z = fix(a);

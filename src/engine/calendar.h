@@ -23,6 +23,12 @@ double julian_day(int month, int day, int year);
 // 16-bit years can name. Every engine starts from these.
 float engine_universal_hours(float universal_hours);
 float engine_longitude(float longitude);
+// The Julian day (universal time) of a civil date at universal_hours, as
+// every engine takes the moment: julian_day + engine_universal_hours / 24.
+double universal_julian_day(int month, int day, int year, float universal_hours);
+// A Julian day (universal time) as the Julian day of 0h of its civil day
+// and the universal hour, 0 <= hour < 24 in single precision.
+void split_moment(double julian_day_ut, double& julian_day_of_0h, float& universal_hour);
 void calendar_date(double jd, std::int16_t& month, std::int16_t& day, std::int16_t& year);
 // Carries whole days so that 0 <= hour <= 24. A non-finite hour is refused:
 // returns false and changes nothing.

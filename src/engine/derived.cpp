@@ -1,18 +1,48 @@
 // Progressions, primary directions, the solar return and the transit.
 #include "engine/derived.h"
 
+#include <cmath>
+
 #include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/exchange.h"
 #include "engine/houses.h"
 #include "engine/position_set.h"
 #include "engine/positions.h"
+#include "engine/precise.h"
 #include "engine/transforms.h"
 
 namespace {
 
 void house_sizes(const float* cusps, float* size) {
     for (int h = 1; h <= 12; ++h) size[h] = angular_distance(cusps[h % 12 + 1], cusps[h]);
+}
+
+bool precise_engine() { return position_engine == PositionEngine::kPrecise; }
+
+double moment_of(const PersonRecord& r) {
+    return precise_julian_day(r, r.Hour + r.TimeZone);
+}
+
+// The record's date and clock time moved to a moment, in its own zone.
+void set_moment(PersonRecord& r, double julian_day_ut) {
+    double day = 0;
+    float universal = 0;
+    split_moment(julian_day_ut, day, universal);
+    calendar_date(day, r.Month, r.Day, r.Year);
+    r.Hour = universal - r.TimeZone;
+    normalise_date_hour(r.Month, r.Day, r.Year, r.Hour);
+}
+
+// The precise engine's return: the moment nearest noon (UT) of the record's
+// date at which the Sun is at `target`. False, with the record untouched,
+// where the library has no Sun.
+bool find_precise_return(PersonRecord& record, double target) {
+    double moment = 0;
+    const double noon = julian_day(record.Month, record.Day, record.Year) + 0.5;
+    if (!precise_sun_reaches(noon, target, moment)) return false;
+    set_moment(record, moment);
+    return true;
 }
 
 }  // namespace
@@ -28,13 +58,25 @@ void compute_progressed_chart(int age) {
     ProgressedRecord = ActiveRecord;
     ProgressedPositions = ActivePositions;
     PersonRecord& r = ActiveRecord;
-    // The day count may pass the month's end either way; the Julian day carries it.
-    calendar_date(julian_day(r.Month, r.Day + age, r.Year), r.Month, r.Day, r.Year);
+    if (precise_engine()) {
+        // Exactly `age` days of 24 hours after the birth moment.
+        set_moment(r, moment_of(r) + age);
+    } else {
+        // The day count may pass the month's end either way; the Julian day carries it.
+        calendar_date(julian_day(r.Month, r.Day + age, r.Year), r.Month, r.Day, r.Year);
+    }
     compute_chart_positions();
     swap_progressed_data();
 }
 
 float solar_arc_hours_per_year(const PersonRecord& record) {
+    if (precise_engine()) {
+        // The Sun's real motion over the day, not the difference of two floored longitudes.
+        const double start = moment_of(record);
+        double s0 = 0, s1 = 0;
+        if (precise_sun_longitude(start, s0) && precise_sun_longitude(start + 1, s1))
+            return static_cast<float>(std::remainder(s1 - s0, 360.0) / 15.0);
+    }
     PersonRecord r = record;
     compute_positions(r, r.Hour + r.TimeZone, 2);
     const float s0 = ActivePositions.BodyLongitude[kSun];
@@ -99,6 +141,7 @@ void compute_directed_chart(int age) {
 }
 
 void find_solar_return_moment(PersonRecord& record, float target) {
+    if (precise_engine() && find_precise_return(record, target)) return;
     const float longitude = record.Longitude;
     const float zone = record.TimeZone;
     record.Longitude = 0;
@@ -119,8 +162,12 @@ void find_solar_return_moment(PersonRecord& record, float target) {
     normalise_date_hour(record.Month, record.Day, record.Year, record.Hour);
 }
 
-void compute_solar_return_positions(float natal_sun) {
-    find_solar_return_moment(ActiveRecord, natal_sun);
+void compute_solar_return_positions(const PersonRecord& natal, float natal_sun) {
+    double exact = 0;
+    // The precise return aims at the natal Sun as the library gives it, not floored.
+    if (!(precise_engine() && precise_sun_longitude(moment_of(natal), exact) &&
+          find_precise_return(ActiveRecord, exact)))
+        find_solar_return_moment(ActiveRecord, natal_sun);
     compute_chart_positions();
     ActivePositions.BodyLongitude[kSun] = natal_sun;
 }

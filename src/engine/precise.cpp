@@ -1,6 +1,8 @@
 #include "engine/precise.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/angles.h"
 #include "engine/calendar.h"
@@ -16,8 +18,7 @@ bool precise_positions_complete = true;
 double precise_julian_day(const PersonRecord& record, float universal_hours) {
     // The true Julian day, Gregorian from October 1582: the classic sidereal
     // formula's own day count is off outside 1801-2099.
-    return julian_day(record.Month, record.Day, record.Year) +
-           engine_universal_hours(universal_hours) / 24.0;
+    return universal_julian_day(record.Month, record.Day, record.Year, universal_hours);
 }
 
 #ifdef KELVORAN_HAVE_SWE
@@ -99,7 +100,9 @@ bool compute_precise_positions(const PersonRecord& record, float universal_hours
         const float motion = static_cast<float>(out[3]);
         set.BodyLongitude[s] = modulo_360(truncate_hundredths(longitude));
         set.BodyLatitude[s] = truncate_hundredths(latitude);
-        if (s == kMoon || s == kNode)
+        // The true node moves backwards on about three days of four; the
+        // Moon never does.
+        if (s == kMoon)
             set.RetroMark[s] = 0;
         else
             set.RetroMark[s] = s != kSun && motion < 0 ? 'r' : ' ';
@@ -111,9 +114,180 @@ bool compute_precise_positions(const PersonRecord& record, float universal_hours
     return all;
 }
 
+namespace {
+
+// Longitude (degrees) and daily motion of a body, as the charts take them.
+bool longitude_and_motion(double jd, int body, double& longitude, double& motion) {
+    double out[6];
+    if (!library_position(jd, body, out)) return false;
+    longitude = out[0];
+    motion = out[3];
+    return true;
+}
+
+// A value of the moment that rises through 0 at the root: the angle past
+// the target (-180..180 degrees) and its rate in degrees per day.
+struct Offset {
+    double value = 0, rate = 0;
+};
+
+// The root of `offset` nearest `guess`: a Newton step from the guess, a
+// bracket around it widened until the sign changes, then Newton steps kept
+// inside the bracket (bisection when a step would leave it) until a step is
+// shorter than `tolerance` days. `typical_rate` (degrees a day) only sizes
+// the bracket.
+template <typename OffsetAt>
+bool bracketed_root(double guess, double tolerance, double typical_rate, OffsetAt offset_at,
+                    double& root) {
+    Offset at_guess;
+    if (!offset_at(guess, at_guess)) return false;
+    const double rate = at_guess.rate > 0 ? at_guess.rate : typical_rate;
+    double t = guess - at_guess.value / rate;
+    double half_width = 2.0 / typical_rate;   // two degrees' travel either way
+    double low = 0, high = 0;
+    Offset at_low, at_high;
+    for (int widen = 0;; ++widen) {
+        low = t - half_width;
+        high = t + half_width;
+        if (!offset_at(low, at_low) || !offset_at(high, at_high)) return false;
+        if (at_low.value < 0 && at_high.value > 0) break;
+        if (widen == 6) return false;
+        half_width *= 3;
+    }
+    for (int step = 0; step < 60; ++step) {
+        Offset here;
+        if (!offset_at(t, here)) return false;
+        if (here.value < 0)
+            low = t;
+        else
+            high = t;
+        double next = here.rate > 0 ? t - here.value / here.rate : low - 1;
+        if (!(next > low && next < high)) next = (low + high) / 2;
+        if (std::fabs(next - t) < tolerance || high - low < tolerance) {
+            root = next;
+            return true;
+        }
+        t = next;
+    }
+    return false;
+}
+
+constexpr double kSecond = 1.0 / 86400.0;
+
+EclipseType solar_type(int flags) {
+    if (flags & SE_ECL_TOTAL) return EclipseType::kTotal;
+    if (flags & SE_ECL_ANNULAR) return EclipseType::kAnnular;
+    if (flags & SE_ECL_ANNULAR_TOTAL) return EclipseType::kHybrid;
+    if (flags & SE_ECL_PARTIAL) return EclipseType::kPartial;
+    return EclipseType::kUnknown;
+}
+
+EclipseType lunar_type(int flags) {
+    if (flags & SE_ECL_TOTAL) return EclipseType::kTotal;
+    if (flags & SE_ECL_PARTIAL) return EclipseType::kPartial;
+    if (flags & SE_ECL_PENUMBRAL) return EclipseType::kPenumbral;
+    return EclipseType::kUnknown;
+}
+
+// The eclipses of one kind from `from` on, appended while their greatest
+// moment is before `to`.
+bool eclipses_of_kind(bool solar, double from, double to, PreciseEclipses& found) {
+    char error[AS_MAXCH];
+    double start = from;
+    while (found.count < static_cast<int>(std::size(found.eclipse))) {
+        double times[10] = {};
+        const int flags = solar ? swe_sol_eclipse_when_glob(start, SEFLG_SWIEPH, 0, times, 0, error)
+                                : swe_lun_eclipse_when(start, SEFLG_SWIEPH, 0, times, 0, error);
+        if (flags <= 0 || times[0] < from) return false;
+        if (times[0] >= to) return true;
+        double attributes[20] = {}, place[10] = {};
+        PreciseEclipse& e = found.eclipse[found.count++];
+        e.greatest = times[0];
+        e.solar = solar;
+        if (solar) {
+            e.type = solar_type(flags);
+            if (swe_sol_eclipse_where(times[0], SEFLG_SWIEPH, place, attributes, error) < 0)
+                return false;
+            e.magnitude = static_cast<float>(attributes[8]);
+        } else {
+            e.type = lunar_type(flags);
+            if (swe_lun_eclipse_how(times[0], SEFLG_SWIEPH, place, attributes, error) < 0)
+                return false;
+            e.magnitude = static_cast<float>(
+                attributes[e.type == EclipseType::kPenumbral ? 1 : 0]);
+        }
+        // Eclipses of one kind are at least five months apart.
+        start = times[0] + 20;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool precise_sun_longitude(double julian_day_ut, double& longitude) {
+    open_library();
+    double motion = 0;
+    return longitude_and_motion(julian_day_ut, kSun, longitude, motion);
+}
+
+bool precise_sun_reaches(double guess, double longitude, double& moment) {
+    open_library();
+    auto offset_at = [longitude](double t, Offset& o) {
+        double sun = 0;
+        if (!longitude_and_motion(t, kSun, sun, o.rate)) return false;
+        o.value = std::remainder(sun - longitude, 360.0);
+        return true;
+    };
+    return bracketed_root(guess, 0.01 * kSecond, 0.9856, offset_at, moment);
+}
+
+bool precise_elongation_moment(double guess, double angle, double& moment) {
+    open_library();
+    auto offset_at = [angle](double t, Offset& o) {
+        double sun = 0, sun_motion = 0, moon = 0, moon_motion = 0;
+        if (!longitude_and_motion(t, kSun, sun, sun_motion) ||
+            !longitude_and_motion(t, kMoon, moon, moon_motion))
+            return false;
+        o.value = std::remainder(moon - sun - angle, 360.0);
+        o.rate = moon_motion - sun_motion;
+        return true;
+    };
+    return bracketed_root(guess, 0.1 * kSecond, 12.19, offset_at, moment);
+}
+
+bool precise_eclipses(double from, double to, PreciseEclipses& found) {
+    open_library();
+    found = PreciseEclipses{};
+    PreciseEclipses lunar;
+    if (!eclipses_of_kind(true, from, to, found) || !eclipses_of_kind(false, from, to, lunar))
+        return false;
+    for (int i = 0; i < lunar.count && found.count < static_cast<int>(std::size(found.eclipse)); ++i)
+        found.eclipse[found.count++] = lunar.eclipse[i];
+    std::sort(found.eclipse, found.eclipse + found.count,
+              [](const PreciseEclipse& a, const PreciseEclipse& b) { return a.greatest < b.greatest; });
+    return true;
+}
+
 #else
 
 bool precise_engine_available() {
+    return false;
+}
+
+bool precise_sun_longitude(double, double&) {
+    return false;
+}
+
+bool precise_sun_reaches(double, double, double&) {
+    return false;
+}
+
+bool precise_elongation_moment(double, double, double&) {
+    return false;
+}
+
+bool precise_eclipses(double, double, PreciseEclipses& found) {
+    found = PreciseEclipses{};
     return false;
 }
 

@@ -32,6 +32,37 @@ PreciseFrame precise_frame(const PersonRecord& record, float universal_hours);
 
 // Fills ActivePositions bodies 1..last_body and the node from the Swiss
 // Ephemeris, floored as the classic engine floors, and sets
-// SiderealTimeHours and Obliquity. A body the library cannot give (a date
-// outside its range) keeps the classic theory's value; returns false then.
+// SiderealTimeHours and Obliquity. Every mark but the Moon's comes from the
+// body's real daily motion, the true node's included. A body the library
+// cannot give (a date outside its range) keeps the classic theory's value;
+// returns false then.
 bool compute_precise_positions(const PersonRecord& record, float universal_hours, int last_body);
+
+// ---- Exact events ------------------------------------------------------------
+// Each is false when the library cannot give the moment (a date outside its
+// range); the caller keeps its own estimate then. Julian days are universal time.
+
+// The Sun's apparent longitude at a moment, not floored (degrees 0..360).
+bool precise_sun_longitude(double julian_day_ut, double& longitude);
+// The moment nearest `guess` at which the Sun's apparent longitude is
+// `longitude`, by a bracketed root search, to within 0.01 s.
+bool precise_sun_reaches(double guess, double longitude, double& moment);
+// The moment nearest `guess` at which the Moon stands `angle` degrees east
+// of the Sun (0 new, 90 first quarter, 180 full, 270 last quarter), by a
+// bracketed root search, to within 0.1 s.
+bool precise_elongation_moment(double guess, double angle, double& moment);
+
+enum class EclipseType { kUnknown, kTotal, kAnnular, kHybrid, kPartial, kPenumbral };
+struct PreciseEclipse {
+    double greatest = 0;      // moment of greatest eclipse
+    bool solar = false;
+    EclipseType type = EclipseType::kUnknown;
+    float magnitude = 0;      // solar: of the greatest eclipse; lunar: umbral, or penumbral for a penumbral one
+};
+struct PreciseEclipses {
+    PreciseEclipse eclipse[24];   // 0..count-1, in time order
+    int count = 0;
+};
+// The solar (global) and lunar eclipses whose greatest moment lies in
+// [from, to), from the library's own searches; at most 24 (a year holds seven).
+bool precise_eclipses(double from, double to, PreciseEclipses& found);

@@ -471,7 +471,7 @@ void compute_chart_from_options(const OptionValues& o) {
         SolarReturnRecord = ActiveRecord;
         SolarReturnPositions = ActivePositions;
         ActiveRecord = moment;
-        compute_solar_return_positions(SolarReturnPositions.BodyLongitude[kSun]);
+        compute_solar_return_positions(SolarReturnRecord, SolarReturnPositions.BodyLongitude[kSun]);
         swap_solar_return_data();
         chart_kind = "Solar Return";
     } else if (named == "--transit") {

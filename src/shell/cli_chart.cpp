@@ -72,6 +72,8 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
                 << ",\n";
         }
         out << "  \"julian_day\": " << shortest(jd) << ",\n"
+            << "  \"julian_day_ut\": "
+            << shortest(universal_julian_day(date.month, date.day, date.year, hour + zone)) << ",\n"
             << "  \"sidereal_time_hours\": " << shortest(sidereal) << ",\n"
             << "  \"obliquity\": " << shortest(obliquity) << ",\n"
             << "  \"houses_converged\": " << (converged ? "true" : "false") << ",\n"

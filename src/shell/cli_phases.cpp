@@ -36,5 +36,8 @@ int run_phases(int argc, char** argv, std::ostream& out, std::ostream& err) {
         }
     }
     if (options.format == ListFormat::kJson) out << "]\n";
+    if (list.estimated > 0)
+        err << "kelvoran phases: warning: the Swiss Ephemeris cannot give " << list.estimated
+            << " of these moments; those are the mean lunation's\n";
     return written(out, err, "phases") ? 0 : 1;
 }

@@ -78,7 +78,7 @@ void solar_return_option() {
         }
         if (valid) break;
     }
-    compute_solar_return_positions(SolarReturnPositions.BodyLongitude[kSun]);
+    compute_solar_return_positions(SolarReturnRecord, SolarReturnPositions.BodyLongitude[kSun]);
     list_and_wait();
     swap_solar_return_data();
     solar_return_chart(1);

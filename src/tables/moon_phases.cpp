@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/exchange.h"
+#include "engine/precise.h"
 #include "persons/record.h"
 #include "screen/dialogs.h"
 #include "screen/format.h"
@@ -65,6 +67,91 @@ std::string place_text() {
     return city.empty() ? "Local Time" : city.substr(0, 26);
 }
 
+// The lunation count of the new moon that opens a year's lists.
+float first_lunation(int year) {
+    return std::floor(static_cast<float>((year - 1900) * 12.3685));
+}
+
+bool precise_engine() { return position_engine == PositionEngine::kPrecise; }
+
+// The list of `year` shows `steps` quarter (or half) lunations from its own
+// first new moon; a step at or past the next year's first new moon is
+// computed from that year's elements, as that year's list computes it, so
+// that every phase and eclipse has one moment whichever list shows it.
+struct Home {
+    PhaseElements elements;
+    int step;
+};
+struct YearBases {
+    PhaseElements own, next;
+    int lunations;   // from the year's first new moon to the next year's
+};
+YearBases year_bases(int year) {
+    return {phase_elements(year), phase_elements(year + 1),
+            static_cast<int>(first_lunation(year + 1) - first_lunation(year))};
+}
+Home home_of(const YearBases& b, int step, int steps_per_lunation) {
+    const int next_start = b.lunations * steps_per_lunation;
+    if (step >= next_start) return {b.next, step - next_start};
+    return {b.own, step};
+}
+
+// The i-th phase (quarter lunations) from the first new moon of `e`.
+PhaseEntry mean_phase(const PhaseElements& e, int i) {
+    const float q = static_cast<float>(i) / 4;
+    const int type = i % 4;
+    double J = e.day + 7.0 * i;
+    float f = static_cast<float>(e.fraction + 0.382647 * i);
+    const Arguments a = arguments_after(e, q);
+    if (type == kNewMoon || type == kFullMoon)
+        new_full_corrections(e.T, a.M, a.M_prime, a.F, f);
+    else
+        quarter_corrections(e.T, a.M, a.M_prime, a.F, type, f);
+    // The half day turns the Julian day's fraction into the civil day's.
+    // Whole days are taken with floor: a correction can bring the first
+    // phase below the day it started from, and truncation would then
+    // leave a negative hour.
+    f = f + 0.5f;
+    const float whole = std::floor(f);
+    J += whole;
+    f -= whole;
+    PhaseEntry entry;
+    entry.julian_day = std::trunc(J) - 0.5;
+    entry.universal_hour = f * 24;
+    entry.type = static_cast<std::int16_t>(type);
+    return entry;
+}
+
+// The i-th syzygy (half lunations) from the first new moon of `e`, as the
+// eclipse walk lists it, and whether it passes the shadow test.
+struct Syzygy {
+    EclipseEntry entry;
+    bool listed = false;
+};
+Syzygy mean_syzygy(const PhaseElements& e, int i) {
+    Syzygy s;
+    const float q = static_cast<float>(i) / 2;
+    double J = e.day + 14.0 * i;
+    float f = static_cast<float>(e.fraction + 0.765294 * i);
+    const Arguments a = arguments_after(e, q);
+    new_full_corrections(e.T, a.M, a.M_prime, a.F, f);
+    const float whole = std::floor(f);
+    J += whole;
+    f -= whole;
+    s.entry.moment = J + f;
+    f += 0.00034722223f;   // half a minute: the minutes shown are rounded
+    s.listed = eclipse_test(a.M, a.M_prime, a.F);
+    f += 0.5f;
+    if (f >= 1) {
+        f -= 1;
+        J += 1;
+    }
+    s.entry.julian_day = J - 0.5;
+    s.entry.universal_hour = f * 24;
+    s.entry.solar = i % 2 == 0;
+    return s;
+}
+
 // ---- The phase list window --------------------------------------------------
 
 constexpr int kListLeft = 412, kListRight = 639, kListBottom = 464;
@@ -92,7 +179,7 @@ void draw_mark(int y, int colour) { draw_box(kListLeft, y, kListRight, y + 16, c
 
 PhaseElements phase_elements(int year) {
     PhaseElements e{};
-    const float k = std::floor(static_cast<float>((year - 1900) * 12.3685));
+    const float k = first_lunation(year);
     const float T = static_cast<float>((year - 1899.5) / 100);
     const double t = T;
     e.T = T;
@@ -134,29 +221,20 @@ std::string phase_name(int type) {
 
 MoonPhaseList moon_phase_list_of(int year) {
     MoonPhaseList list;
-    const PhaseElements e = phase_elements(year);
+    const YearBases bases = year_bases(year);
+    const bool exact = precise_engine();
     for (int i = 0; i < kPhasesListed; ++i) {
-        const float q = static_cast<float>(i) / 4;
-        const int type = i % 4;
-        double J = e.day + 7.0 * i;
-        float f = static_cast<float>(e.fraction + 0.382647 * i);
-        const Arguments a = arguments_after(e, q);
-        if (type == kNewMoon || type == kFullMoon)
-            new_full_corrections(e.T, a.M, a.M_prime, a.F, f);
-        else
-            quarter_corrections(e.T, a.M, a.M_prime, a.F, type, f);
-        // The half day turns the Julian day's fraction into the civil day's.
-        // Whole days are taken with floor: a correction can bring the first
-        // phase below the day it started from, and truncation would then
-        // leave a negative hour.
-        f = f + 0.5f;
-        const float whole = std::floor(f);
-        J += whole;
-        f -= whole;
+        const Home home = home_of(bases, i, 4);
         PhaseEntry& entry = list.entry[i + 1];
-        entry.julian_day = std::trunc(J) - 0.5;
-        entry.universal_hour = f * 24;
-        entry.type = static_cast<std::int16_t>(type);
+        entry = mean_phase(home.elements, home.step);
+        if (!exact || entry.julian_day <= 0) continue;
+        // The mean lunation is the search's starting guess, the same in every list.
+        double moment = 0;
+        if (precise_elongation_moment(entry.julian_day + entry.universal_hour / 24.0,
+                                      90.0 * entry.type, moment))
+            split_moment(moment, entry.julian_day, entry.universal_hour);
+        else
+            ++list.estimated;
     }
     list.count = 0;
     for (int i = 1; i <= kPhasesListed; ++i)
@@ -322,35 +400,71 @@ bool eclipse_test(float M, float Mp, float F) {
     return magnitude >= 0;
 }
 
+namespace {
+
+constexpr int kSyzygiesWalked = 27;
+
+// The real eclipses at the syzygies of the walk: those whose greatest
+// moment lies within a week of one of them.
+bool precise_eclipses_of(const YearBases& bases, EclipseList& list) {
+    const Home first_home = home_of(bases, 1, 2);
+    const Home last_home = home_of(bases, kSyzygiesWalked, 2);
+    const double first = mean_syzygy(first_home.elements, first_home.step).entry.moment;
+    const double last = mean_syzygy(last_home.elements, last_home.step).entry.moment;
+    // Before the Julian count no row has a date.
+    if (first - 7 <= 0) return false;
+    PreciseEclipses found;
+    if (!precise_eclipses(first - 7, last + 7, found)) return false;
+    list = EclipseList{};
+    for (int k = 0; k < found.count && list.count < static_cast<int>(std::size(list.entry)); ++k) {
+        const PreciseEclipse& e = found.eclipse[k];
+        EclipseEntry& entry = list.entry[list.count++];
+        entry.moment = e.greatest;
+        entry.greatest = e.greatest;
+        entry.solar = e.solar;
+        entry.type = e.type;
+        entry.magnitude = e.magnitude;
+        // Half a minute late, as the walk's rows, so that the minutes shown round.
+        split_moment(e.greatest + 0.5 / 1440.0, entry.julian_day, entry.universal_hour);
+    }
+    return true;
+}
+
+}  // namespace
+
 EclipseList eclipses_of(int year) {
     EclipseList list;
-    const PhaseElements e = phase_elements(year);
-    for (int i = 1; i <= 27; ++i) {
-        const float q = static_cast<float>(i) / 2;
-        double J = e.day + 14.0 * i;
-        float f = static_cast<float>(e.fraction + 0.765294 * i);
-        const Arguments a = arguments_after(e, q);
-        new_full_corrections(e.T, a.M, a.M_prime, a.F, f);
-        const float whole = std::floor(f);
-        J += whole;
-        f -= whole;
-        const double moment = J + f;
-        f += 0.00034722223f;   // half a minute: the minutes shown are rounded
-        if (!eclipse_test(a.M, a.M_prime, a.F)) continue;
-        f += 0.5f;
-        if (f >= 1) {
-            f -= 1;
-            J += 1;
-        }
+    const YearBases bases = year_bases(year);
+    for (int i = 1; i <= kSyzygiesWalked; ++i) {
+        const Home home = home_of(bases, i, 2);
+        const Syzygy s = mean_syzygy(home.elements, home.step);
+        if (!s.listed) continue;
         // As in the phase list, only days of the Julian count have a date.
-        if (J - 0.5 <= 0) continue;
-        EclipseEntry& entry = list.entry[list.count++];
-        entry.julian_day = J - 0.5;
-        entry.universal_hour = f * 24;
-        entry.moment = moment;
-        entry.solar = i % 2 == 0;
+        if (s.entry.julian_day <= 0) continue;
+        list.entry[list.count++] = s.entry;
     }
+    if (precise_engine() && !precise_eclipses_of(bases, list))
+        list.estimated = true;
     return list;
+}
+
+std::string eclipse_type_word(EclipseType type) {
+    switch (type) {
+        case EclipseType::kTotal: return "total";
+        case EclipseType::kAnnular: return "annular";
+        case EclipseType::kHybrid: return "hybrid";
+        case EclipseType::kPartial: return "partial";
+        case EclipseType::kPenumbral: return "penumbral";
+        case EclipseType::kUnknown: break;
+    }
+    return "";
+}
+
+char eclipse_letter(const EclipseEntry& entry) {
+    const std::string word = eclipse_type_word(entry.type);
+    if (word.empty()) return ' ';
+    const char letter = word == "penumbral" ? 'n' : word[0];
+    return entry.solar ? static_cast<char>(letter - 'a' + 'A') : letter;
 }
 
 int draw_eclipses_panel(int year, const EclipseList& list) {
@@ -364,8 +478,12 @@ int draw_eclipses_panel(int year, const EclipseList& list) {
     for (int k = 0; k < list.count; ++k) {
         const LocalMoment m = local_moment(list.entry[k].julian_day, list.entry[k].universal_hour, zone);
         y += 16;
+        std::string time = format_deg_min(m.hour, ":");
+        // The precise engine's rows name the eclipse in the time's leading blank.
+        const char letter = eclipse_letter(list.entry[k]);
+        if (letter != ' ' && !time.empty() && time[0] == ' ') time[0] = letter;
         draw_font_text(2, y - 6, date_columns(m), kCyan, kBlack);
-        draw_font_text(93, y - 6, format_deg_min(m.hour, ":"), kCyan, kBlack);
+        draw_font_text(93, y - 6, time, kCyan, kBlack);
         draw_box(5, y - 8, 90, y + 8, kBlue);
         draw_box(5, y - 8, 155, y + 8, kBlue);
         year = m.year;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/precise.h"
+
 // Lunation elements of the new moon that opens a year's count.
 struct PhaseElements {
     float M, M_prime, F;   // mean anomalies of Sun and Moon, argument of latitude (degrees)
@@ -29,8 +31,13 @@ constexpr int kPhasesListed = 57;
 struct MoonPhaseList {
     PhaseEntry entry[61];      // 1..57 used
     int count = 0;             // the last entry with a Julian day above 0
+    int estimated = 0;         // precise engine: entries the library could not give (mean lunation kept)
 };
-// The 57 phases from the new moon before `year` (no questions asked).
+// The 57 phases from the new moon before `year` (no questions asked). Each
+// phase is computed from the elements of the year whose first new moon it
+// follows most closely, so it has the same moment in every list that shows
+// it. The precise engine takes each mean phase as the guess of a root search
+// of the Moon's elongation from the Sun, to within a second.
 MoonPhaseList moon_phase_list_of(int year);
 // As the command: asks for the year when it is 0 (" Moon Phases: Year ? ");
 // false, with the list untouched, when the user declines.
@@ -61,22 +68,40 @@ struct PhaseChoice {
 // K passes the year of the chart on screen, Ctrl+K 0 (asks).
 PhaseChoice moon_phase_screen(int year);
 
-// One syzygy of the eclipse walk that passes the shadow test.
+// One syzygy of the eclipse walk that passes the shadow test, or with the
+// precise engine one real eclipse.
 struct EclipseEntry {
     double julian_day = 0;     // 0h UT of its civil day
     float universal_hour = 0;  // half a minute late, so that minutes shown round
-    double moment = 0;         // Julian day of the syzygy itself
+    double moment = 0;         // Julian day of the syzygy itself (precise: of greatest eclipse)
     bool solar = false;        // at a new moon; lunar at a full moon
+    // The precise engine's only; the walk knows neither.
+    EclipseType type = EclipseType::kUnknown;
+    float magnitude = 0;
+    double greatest = 0;       // Julian day of greatest eclipse, 0 when unknown
 };
 struct EclipseList {
     EclipseEntry entry[28];    // 0..count-1
     int count = 0;
+    bool estimated = false;    // precise engine: the library could not search, the walk's rows kept
 };
-// Rows before the start of the Julian days are left out, as in the phase list.
+// The walk over 27 syzygies from the first full moon of the year's count,
+// each computed from the elements of the year whose first new moon it follows
+// most closely (one moment in every list). Rows before the start of the
+// Julian days are left out, as in the phase list. The precise engine lists
+// the real eclipses within a week of the walk's syzygies instead, from the
+// library's searches, at their greatest moment.
 EclipseList eclipses_of(int year);
 bool eclipse_test(float M, float M_prime, float F);
+// "total", "annular", "hybrid", "partial", "penumbral"; "" when unknown.
+std::string eclipse_type_word(EclipseType type);
+// The letter of a row that knows its type: T, A, H, P for a total, annular,
+// hybrid or partial solar eclipse, t, p, n for a total, partial or
+// penumbral lunar one; ' ' otherwise.
+char eclipse_letter(const EclipseEntry& entry);
 // The lower frame: two heading rows, then one row an eclipse, in the zone
-// of the active record. Returns the year of the last row (`year` without rows).
+// of the active record; a row that knows its type shows its letter in
+// place of the time's leading blank. Returns the year of the last row (`year` without rows).
 int draw_eclipses_panel(int year, const EclipseList& list);
 // The table in the lower frame; year 0 asks ("Eclipses: year ? "). The year
 // is overwritten with the year of the last eclipse listed.

@@ -87,7 +87,7 @@ protected:
         SolarReturnRecord = ActiveRecord;
         SolarReturnPositions = ActivePositions;
         ActiveRecord.Year = 1836;
-        compute_solar_return_positions(natal_.BodyLongitude[kSun]);
+        compute_solar_return_positions(SolarReturnRecord, natal_.BodyLongitude[kSun]);
         swap_solar_return_data();
     }
     PositionSet natal_;

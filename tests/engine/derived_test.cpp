@@ -117,8 +117,9 @@ TEST(SolarReturn, TheMomentFoundPutsTheSunBackOnTheNatalSun) {
 TEST(SolarReturn, ComputedReturnCarriesTheNatalSunExactly) {
     make_natal(birth(8, 8, 1970, 8.5f, -2, 45.5f, -9.2f));
     const float natal_sun = ActivePositions.BodyLongitude[kSun];
+    const PersonRecord natal = ActiveRecord;
     ActiveRecord.Year = 2010;
-    compute_solar_return_positions(natal_sun);
+    compute_solar_return_positions(natal, natal_sun);
     EXPECT_EQ(ActivePositions.BodyLongitude[kSun], natal_sun);
     EXPECT_EQ(ActiveRecord.Month, 8);
     EXPECT_EQ(ActiveRecord.Year, 2010);

@@ -70,7 +70,7 @@ TEST_F(EngineChoice, PreciseChartMatchesTheLibraryAtJ2000) {
         EXPECT_LT(dl, 0.01 + 1e-4) << s;
         const double latitude = (s == kSun || s == kNode) ? 0.0 : x[1];
         EXPECT_NEAR(ActivePositions.BodyLatitude[s], latitude, 0.01 + 1e-4) << s;
-        const char mark = (s == kMoon || s == kNode) ? 0 : (s != kSun && x[3] < 0 ? 'r' : ' ');
+        const char mark = s == kMoon ? 0 : (s != kSun && x[3] < 0 ? 'r' : ' ');
         EXPECT_EQ(ActivePositions.RetroMark[s], mark) << s;
     }
     // The houses come from the program's solver fed with the library's
@@ -96,7 +96,7 @@ TEST_F(EngineChoice, PreciseRetrogradeMarksFollowTheRealMotion) {
     };
     const Case cases[] = {
         {2000, 1, 5, kSaturn, 'r'},  {2000, 1, 20, kSaturn, ' '}, {2003, 8, 28, kMars, 'r'},
-        {2003, 9, 10, kMercury, 'r'}, {2003, 8, 28, kSun, ' '},   {2003, 8, 28, kNode, 0},
+        {2003, 9, 10, kMercury, 'r'}, {2003, 8, 28, kSun, ' '},   {2003, 8, 28, kMoon, 0},
     };
     for (const Case& c : cases) {
         compute_positions(greenwich(c.year, c.month, c.day, 0), 0, 10);

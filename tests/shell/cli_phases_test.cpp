@@ -81,7 +81,7 @@ TEST(EclipsesCommand, TextAndCsvCarryTheSameRows) {
     ASSERT_EQ(csv.status, 0);
     const auto t = lines_of(text.out), c = lines_of(csv.out);
     ASSERT_EQ(c.size(), t.size() + 1);
-    EXPECT_EQ(c[0], "kind,date,time,julian_day");
+    EXPECT_EQ(c[0], "kind,date,time,julian_day,type,magnitude,greatest");
     for (std::size_t i = 0; i < t.size(); ++i) {
         std::string as_csv = t[i];
         for (char& ch : as_csv)
