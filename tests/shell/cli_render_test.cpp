@@ -30,9 +30,12 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
 
 TEST(RenderCommand, DrawsTheScreenTheProgramShowsForTheSamePerson) {
     const ScriptRun program = run_script(
-        "Esc\nsnap european\ntext \"2\"\nsnap western\ntext \"3\"\nsnap sky\n"
+        "Esc\nsnap european\ntext \"2\"\nsnap western\n"
         "text \"P\"\ntext \"3\"\ntext \"0\"\nEnter\nsnap progressed\n"
-        "text \"D\"\ntext \"3\"\ntext \"0\"\nEnter\nsnap directed\n");
+        "text \"D\"\ntext \"3\"\ntext \"0\"\nEnter\nsnap directed\n"
+        // Last: the sky's clear takes the status bar's top row, which the
+        // wheels leave as they find it.
+        "text \"3\"\nsnap sky\n");
     ASSERT_EQ(program.status, 0) << program.messages;
     TempDir dir;
     struct Case {
