@@ -179,6 +179,23 @@ TEST_F(CommandLineChart, PolarLatitudeReportsNonConvergenceWithFiniteCusps) {
     const CliRun text = run(args);
     EXPECT_NE(text.out.find("did not converge"), std::string::npos);
     EXPECT_EQ(run(kGreenwich2000).out.find("did not converge"), std::string::npos);
+    // Houses taken from unordered estimates would mean nothing: no body has one.
+    std::size_t nulls = 0;
+    for (std::size_t at = 0; (at = json.out.find("\"house\": null", at)) != std::string::npos; ++at)
+        ++nulls;
+    EXPECT_EQ(nulls, 11u) << json.out;
+    const char* const bodies[] = {"Sun ",    "Moon ",   "Mercury ", "Venus ",   "Mars ",  "Jupiter ",
+                                  "Saturn ", "Uranus ", "Neptune ", "Pluto ",   "M Node "};
+    for (const char* body : bodies) {
+        const std::size_t at = text.out.find(std::string("\n") + body);
+        ASSERT_NE(at, std::string::npos) << body;
+        const std::string line = text.out.substr(at + 1, text.out.find('\n', at + 1) - at - 1);
+        EXPECT_EQ(line.back(), '-') << line;
+    }
+    // A chart that converged numbers its houses as before.
+    const CliRun solved = run(with(kGreenwich2000, {"--json"}));
+    EXPECT_EQ(solved.out.find("\"house\": null"), std::string::npos);
+    EXPECT_NE(solved.out.find("\"house\": 10}"), std::string::npos);
 }
 
 TEST_F(CommandLineChart, TextListingInUtf8) {
