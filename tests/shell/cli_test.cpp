@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/position_set.h"
 #include "persons/record.h"
 #include "shell/cli_args.h"
+#include "support/headless.h"
 
 namespace {
 
@@ -342,6 +344,44 @@ TEST_F(CommandLine, EachCommandPrintsItsOwnUsage) {
         EXPECT_EQ(r.out.find("kelvoran --headless"), std::string::npos) << "only its own lines";
         EXPECT_EQ(r.err, "");
     }
+}
+
+// Each command's help ends with one example, which runs as shown; the ones
+// that take times or angles also say how they are written, with what a
+// newcomer trips on: D.MM minutes are not a decimal fraction.
+TEST_F(CommandLine, EachCommandsHelpHasAnExampleThatRunsAndTheConventions) {
+    TempDir dir;  // render's example writes its picture here
+    struct Case {
+        const char* command;
+        bool conventions;
+    };
+    const Case cases[] = {{"chart", true},      {"ephemeris", true}, {"analyses", true},
+                          {"biorhythm", false}, {"calendar", false}, {"phases", true},
+                          {"eclipses", true},   {"render", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const CliRun help = run({c.command, "--help"});
+        ASSERT_EQ(help.status, 0);
+        const std::string marker = "  example: kelvoran " + std::string(c.command) + " ";
+        const std::size_t at = help.out.find(marker);
+        ASSERT_NE(at, std::string::npos) << help.out;
+        std::vector<std::string> args;
+        std::istringstream words(help.out.substr(at + 20, help.out.find('\n', at) - at - 20));
+        for (std::string w; words >> w;) args.push_back(w);
+        const CliRun example = run(args);
+        EXPECT_EQ(example.status, 0) << example.err;
+        EXPECT_FALSE(example.out.empty() && std::string(c.command) != "render");
+        const bool explains = help.out.find("--lat 51.5 is 51\xC2\xB0" "50'") != std::string::npos &&
+                              help.out.find("H.MM (hours.minutes)") != std::string::npos &&
+                              help.out.find("west positive") != std::string::npos &&
+                              help.out.find("51N29, 33S30") != std::string::npos;
+        EXPECT_EQ(explains, c.conventions) << help.out;
+    }
+    EXPECT_TRUE(std::filesystem::exists("rome.png"));
+    // What the help says of 51.5 is what the reader makes of it.
+    EXPECT_EQ(parse_dmm("--lat", "51.5", "NS"), 51.0f + 50.0f / 60.0f);
+    EXPECT_EQ(parse_dmm("--lat", "51.30", "NS"), 51.5f);
+    EXPECT_EQ(parse_dmm("--lon", "12E29", "WE"), -(12.0f + 29.0f / 60.0f));
 }
 
 // Counts lines and bytes without keeping them.
