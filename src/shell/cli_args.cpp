@@ -333,6 +333,10 @@ PersonRecord chart_record_from_options(const OptionValues& o) {
 
     const auto city_option = o.find("--city");
     if (city_option == o.end()) {
+        for (const char* place : {"--lat", "--lon", "--zone"})
+            if (!o.count(place))
+                throw UsageError{std::string("missing ") + place +
+                                 ": give --city NAME, or --lat, --lon and --zone"};
         record.TimeZone =
             parse_in_range("--zone", required(o, "--zone"), "", -14, 14, true, "-14.00 to 14.00");
         record.Latitude =

@@ -286,7 +286,14 @@ TEST_F(CommandLine, BadArgumentsNameTheArgumentAndPrintNothing) {
           "181"},
          "--lon"},
         {{"chart", "--date", "2000-01-01", "--lat", "1", "--time", "1", "--zone", "0"},
-         "--lon"},  // missing
+         "missing --lon: give --city NAME, or --lat, --lon and --zone"},
+        // No place at all: the two ways to give one.
+        {{"chart", "--date", "2000-01-01", "--time", "12.00"},
+         "missing --lat: give --city NAME, or --lat, --lon and --zone"},
+        {{"render", "--date", "2000-01-01", "--time", "12.00", "--out", "x.png"},
+         "missing --lat: give --city NAME, or --lat, --lon and --zone"},
+        {{"chart", "--date", "2000-01-01", "--time", "12.00", "--lat", "1", "--lon", "0"},
+         "missing --zone: give --city NAME, or --lat, --lon and --zone"},
         {with({"chart", "--date", "2000-01-01", "--lat", "1", "stray"}, chart_tail), "stray"},
         {with({"chart", "--date", "2000-01-01", "--lat", "1", "--name", "\xE5\x90\x8D"},
               chart_tail),
