@@ -538,6 +538,14 @@ YearListOptions year_list_options(int argc, char** argv) {
     return options;
 }
 
+std::string zone_heading(float zone) {
+    if (zone == 0) return "times in universal time (zone 0.00)";
+    const float hours = std::fabs(zone);
+    return "times in zone " + std::string(zone < 0 ? "-" : "") +
+           trimmed(format_deg_min(hours, ".")) + " (" + trimmed(hours_text(hours)) +
+           (zone < 0 ? " east" : " west") + " of Greenwich)";
+}
+
 ZonedText zoned_text(double day, float universal_hour, float zone) {
     LocalMoment m = local_moment(day, universal_hour, zone);
     // The minutes as the screens round them; 24:00 is the next day's 00:00.
