@@ -61,7 +61,7 @@ SkyPoint sky_point(float altitude, float azimuth) {
 }
 
 void draw_alto_azimuth_chart() {
-    clear_chart_area();
+    fill_box(0, 0, 639, 470, kBlack);
     swap_chart_kind_data();
     chart_header();
 

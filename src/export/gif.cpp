@@ -129,14 +129,15 @@ void pack(BitPacker& p, int code, int bits, Out out) {
     }
 }
 
-// After the end code: a code 0 pushes the last bits out, and whatever it
-// cannot push (it is narrower than the gap) goes out as one more byte, so
-// the end code is always complete.
+// After the end code: a code 0 pushes the last bits out. Bits it leaves
+// pending are its own zeros, except when the end code's tail and the code 0
+// together fill less than a byte: only then one more byte goes out, or the
+// end code would be cut short.
 template <typename Out>
 void pack_finish(BitPacker& p, int bits, Out out) {
     if (p.pending == 0) return;
     pack(p, 0, bits, out);
-    if (p.pending > 0) out(static_cast<std::uint8_t>(p.accumulator & 0xFF));
+    if (p.pending > bits) out(static_cast<std::uint8_t>(p.accumulator & 0xFF));
     p.pending = 0;
     p.accumulator = 0;
 }

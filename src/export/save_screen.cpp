@@ -120,10 +120,14 @@ void draw_progress_bar(int x, int y, float fraction) {
     platform_present();
 }
 
+std::string bmp_file_name(const std::string& file_name) {
+    const std::string name = trim_blanks(file_name);
+    return name.empty() || contains(name, ".") ? name : name + ".BMP";
+}
+
 int save_screen_bmp(const std::string& file_name) {
-    std::string name = trim_blanks(file_name);
+    const std::string name = bmp_file_name(file_name);
     if (name.empty()) return 64;
-    if (!contains(name, ".")) name += ".BMP";
     PictureFile file;
     if (int code = picture_open(file, name); code != 0) return code;
     const Image under_bar = save_rect(10, 440, 220, 461);

@@ -22,9 +22,11 @@ PictureFormat picture_format(const std::string& name);
 // Outline (x, y)-(x + 209, y + 20) in red, yellow up to 208 * fraction, black after.
 void draw_progress_bar(int x, int y, float fraction);
 
-// 640x480, 4 bits a pixel, rows bottom-up; ".BMP" is appended to a name
-// without a ".". The bar runs at (10, 440) and is gone afterwards.
+// 640x480, 4 bits a pixel, rows bottom-up; written as bmp_file_name says:
+// blanks around the name removed, ".BMP" appended to a name without a ".".
+// The bar runs at (10, 440) and is gone afterwards.
 int save_screen_bmp(const std::string& file_name);
+std::string bmp_file_name(const std::string& file_name);
 
 // The same encoding of any width x height picture of colour numbers (rows
 // from the top, each pixel's low four bits kept), in memory; empty for a

@@ -18,10 +18,11 @@ namespace {
 constexpr int kCellWidth = 79, kCellHeight = 16;
 constexpr int kGridTop = 32, kGridBottom = 368, kGridRight = 632;
 
-// A bank name is a file of the current directory, never a path.
+// A bank name is a file of the current directory, never a path; a "." is
+// let through because the name is cut there.
 bool bank_name_character(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-';
+           c == '_' || c == '-' || c == '.';
 }
 
 std::string shown_name(const std::string& file_name) {
@@ -115,7 +116,7 @@ std::string choose_data_bank(const std::string& title) {
         if (on_name) put_text(48, 34, shown_name(banks[static_cast<std::size_t>(under - 1)]));
 
         const int key = wait_key();
-        draw_box(bx, by, bx + kCellWidth, by + kCellHeight, kBlue);
+        const int old_bx = bx, old_by = by;
         if (key == kKeyF1) {
             show_help(6);
         } else if (key == kKeyRight) {
@@ -144,9 +145,10 @@ std::string choose_data_bank(const std::string& title) {
                                              bank_name_character);
             std::string name = typed.text;
             name = name.substr(0, name.find('.'));
-            if (!name.empty() && typed.key == "\r") return name + ".dat";
+            if (typed.key == "\r") return name.empty() ? "" : name + ".dat";
         } else if (key == kKeyEsc) {
             return "";
         }
+        draw_box(old_bx, old_by, old_bx + kCellWidth, old_by + kCellHeight, kBlue);
     }
 }

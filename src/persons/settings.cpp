@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/positions.h"
 #include "persons/options.h"
 #include "persons/record.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/dialogs.h"
@@ -165,7 +167,12 @@ void write_default_file(bool show) {
         else file_replace_abandon(file);
     }
     if (code != 0) {
-        report_file_error(code);
+        // Mostly a directory that cannot be written, such as a checkout or a
+        // system folder: the user's own directory is the way out.
+        std::fprintf(stderr, "kelvoran: cannot write %s: %s; start with --user-dir\n",
+                     cp437_to_utf8(file_places_searched(target, FileMode::Output)).c_str(),
+                     file_error_reason(code).c_str());
+        report_file_error(code, settings_name, "start with --user-dir");
         return;
     }
     if (show) {

@@ -195,6 +195,18 @@ int error_code_from_errno(int err) {
     }
 }
 
+std::string missing_directory(const std::string& file_path) {
+    const std::size_t last = file_path.rfind('/');
+    if (last == std::string::npos || last == 0) return "";
+    for (std::size_t slash = file_path.find('/', 1); slash != std::string::npos && slash <= last;
+         slash = file_path.find('/', slash + 1)) {
+        const std::string directory = file_path.substr(0, slash);
+        struct stat st;
+        if (::stat(directory.c_str(), &st) != 0 && errno == ENOENT) return directory;
+    }
+    return "";
+}
+
 std::string file_error_reason(int code) {
     struct Reason {
         int code, err;

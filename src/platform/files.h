@@ -62,6 +62,10 @@ void choose_data_directory(const char* argv0);
 // and for reading a bare name also the shipped data ("/cwd/NAME, /data/NAME").
 std::string file_places_searched(const std::string& name, FileMode mode);
 
+// The first directory on the way to a file that does not exist ("a/b" for
+// "a/b/c.png" when a exists and a/b does not), "" when all of them exist.
+std::string missing_directory(const std::string& file_path);
+
 // Maps an errno value to an error code of the table.
 int error_code_from_errno(int err);
 // The system's text for an error code, for messages on stderr.

@@ -111,6 +111,13 @@ void report_file_error(int code) {
     show_message(error_text(code), 0, 4);
 }
 
+void report_file_error(int code, const std::string& name, const std::string& advice) {
+    last_reported_file_error = code;
+    std::string reason = error_text(code);
+    reason.erase(reason.rfind(", hit any key"));
+    show_message(name + ": " + reason + "; " + advice + ", hit any key", 0, 4);
+}
+
 bool open_file(File& file, const std::string& name, FileMode mode, int record_length) {
     int code = file_open(file, name, mode, record_length);
     if (code == 0) return true;

@@ -13,6 +13,9 @@
 std::string error_text(int code);
 // Shows error_text(code) in a message box and waits for a key or click.
 void report_file_error(int code);
+// The same for a file whose name the user must know, with the way out:
+// "NAME: reason; advice, hit any key".
+void report_file_error(int code, const std::string& name, const std::string& advice);
 // The code of the last report_file_error, 0 before any (tests observe it).
 extern int last_reported_file_error;
 // Opens a file; on failure reports the error once and returns false.

@@ -218,6 +218,13 @@ std::string number_text(double value) {
         result = std::to_chars(buffer, buffer + sizeof buffer, single);
         text.assign(buffer, result.ptr);
     }
+    // A whole number is shown with all its digits: a count of 100,000 is
+    // 100000, which the shortest form would write 1e+05.
+    if (text.find('e') != std::string::npos && std::fabs(value) < 1e15 &&
+        value == std::trunc(value)) {
+        result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+        text.assign(buffer, result.ptr);
+    }
     if (text == "-0") text = "0";
     return value >= 0 || text == "0" ? " " + text : text;
 }

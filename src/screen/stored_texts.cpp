@@ -26,7 +26,9 @@ const std::array<const char*, 27> first_table = {
     "C6BM-4,+2U3M+0.2,-1.2M+0.6,-1.2M+0.8,-0.8M+1.2,-0.6M+1.2,-0.2M+1.2,+0.2M+1.2,+0.6M+0.8,+0.8M+0.6,+1.2M+0.2,+1.2D3BM-6,+1D2G1L2H1U2E1R2F1BR8D2G1L2H1U2E1R2F1",  // lunar node
     // 12..14: footer texts
     "KELVORAN  (C) 2026 KELVORAN team.  F1 = Menu",
-    "Astrology workstation for desktops",
+    // Footer text 2: clear of footer text 1 on its left and of the "Precise"
+    // note on its right.
+    " Astrology for desktops",
     "Charts from its own orbital theories",
     // 15, 16: the two pictures
     "Kelvoran.pic",

@@ -333,6 +333,10 @@ PersonRecord chart_record_from_options(const OptionValues& o) {
 
     const auto city_option = o.find("--city");
     if (city_option == o.end()) {
+        for (const char* place : {"--lat", "--lon", "--zone"})
+            if (!o.count(place))
+                throw UsageError{std::string("missing ") + place +
+                                 ": give --city NAME, or --lat, --lon and --zone"};
         record.TimeZone =
             parse_in_range("--zone", required(o, "--zone"), "", -14, 14, true, "-14.00 to 14.00");
         record.Latitude =
@@ -532,6 +536,14 @@ YearListOptions year_list_options(int argc, char** argv) {
                      : o.count("--json") ? ListFormat::kJson
                                          : ListFormat::kText;
     return options;
+}
+
+std::string zone_heading(float zone) {
+    if (zone == 0) return "times in universal time (zone 0.00)";
+    const float hours = std::fabs(zone);
+    return "times in zone " + std::string(zone < 0 ? "-" : "") +
+           trimmed(format_deg_min(hours, ".")) + " (" + trimmed(hours_text(hours)) +
+           (zone < 0 ? " east" : " west") + " of Greenwich)";
 }
 
 ZonedText zoned_text(double day, float universal_hour, float zone) {

@@ -138,6 +138,9 @@ struct ZonedText {
     std::string date, time;
 };
 ZonedText zoned_text(double julian_day, float universal_hour, float zone);
+// Which clock the times of a list are in, for its text heading:
+// "times in zone 5.00 (5:00' west of Greenwich)", or universal time.
+std::string zone_heading(float zone);
 int run_phases(int argc, char** argv, std::ostream& out, std::ostream& err);
 int run_eclipses(int argc, char** argv, std::ostream& out, std::ostream& err);
 int run_render(int argc, char** argv, std::ostream& out, std::ostream& err);

@@ -48,8 +48,10 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (!converged)
         err << "kelvoran chart: warning: the Placidus houses did not converge (no solution at "
                "this latitude and moment)\n";
+    // Cusps that did not converge are unordered estimates: a house taken
+    // from them means nothing, so none is given.
     int houses[12] = {};
-    house_positions(p.BodyLongitude, p.Cusp, houses, 11);
+    if (converged) house_positions(p.BodyLongitude, p.Cusp, houses, 11);
     const double jd = julian_day(date.month, date.day, date.year);
     const std::string shown_name = cp437_to_utf8(field_text(record.Name));
     const bool radix = chart_kind == "Radix";
@@ -86,7 +88,8 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
                 << ", \"latitude\": " << shortest(p.BodyLatitude[i])
                 << ", \"retrograde\": " << (p.RetroMark[i] == 'r' ? "true" : "false")
                 << ", \"sign\": " << json_string(sign_name(sign_of(p.BodyLongitude[i])))
-                << ", \"house\": " << houses[i] << "}" << (i < 11 ? "," : "") << "\n";
+                << ", \"house\": " << (converged ? std::to_string(houses[i]) : "null") << "}"
+                << (i < 11 ? "," : "") << "\n";
         }
         out << "  ],\n  \"cusps\": [";
         for (int h = 1; h <= 12; ++h) out << shortest(p.Cusp[h]) << (h < 12 ? ", " : "");
@@ -110,7 +113,7 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
         const char mark = p.RetroMark[i] == 'r' ? 'r' : ' ';
         out << padded(body_name(i), 11) << padded(deg_min(degree_in_sign(p.BodyLongitude[i])), 9)
             << mark << ' ' << padded(sign_name(sign_of(p.BodyLongitude[i])), 13)
-            << roman_numeral(houses[i]) << "\n";
+            << (converged ? roman_numeral(houses[i]) : "-") << "\n";
     }
     out << "\n" << padded("House", 11) << padded("Cusp", 11) << "Sign\n";
     for (int h = 1; h <= 12; ++h) {

@@ -11,6 +11,8 @@ int run_eclipses(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (options.format == ListFormat::kJson) out << "[\n";
     if (options.format == ListFormat::kCsv)
         out << "kind,date,time,julian_day,type,magnitude,greatest\n";
+    if (options.format == ListFormat::kText)
+        out << "Eclipses of " << options.year << ", " << zone_heading(options.zone) << "\n";
     for (int i = 0; i < list.count; ++i) {
         const EclipseEntry& e = list.entry[i];
         const ZonedText t = zoned_text(e.julian_day, e.universal_hour, options.zone);

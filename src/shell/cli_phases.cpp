@@ -16,6 +16,9 @@ int run_phases(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const MoonPhaseList list = moon_phase_list_of(options.year);
     if (options.format == ListFormat::kJson) out << "[\n";
     if (options.format == ListFormat::kCsv) out << "phase,date,time,julian_day\n";
+    if (options.format == ListFormat::kText)
+        out << "Moon phases of " << options.year << " from the new moon before it, "
+            << zone_heading(options.zone) << "\n";
     for (int i = 1; i <= list.count; ++i) {
         const PhaseEntry& e = list.entry[i];
         const ZonedText t = zoned_text(e.julian_day, e.universal_hour, options.zone);

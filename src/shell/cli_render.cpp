@@ -12,6 +12,7 @@
 #include "persons/frames.h"
 #include "persons/options.h"
 #include "persons/record.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/dialogs.h"
 #include "screen/screen.h"
@@ -117,7 +118,10 @@ int run_render(int argc, char** argv, std::ostream& out, std::ostream& err) {
                                kScreenHeight - 1, 16, 2);
     }
     if (code != 0) {
-        err << "kelvoran render: cannot write " << path << ": " << reason_of(code) << "\n";
+        const std::string missing = missing_directory(path);
+        err << "kelvoran render: cannot write " << path << ": "
+            << (missing.empty() ? reason_of(code) : "the directory " + missing + " does not exist")
+            << "\n";
         return 1;
     }
     out.flush();

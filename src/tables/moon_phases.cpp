@@ -244,31 +244,14 @@ MoonPhaseList moon_phase_list_of(int year) {
 
 bool typed_year(const std::string& answer, std::int16_t& year) {
     if (answer == "\x1b") return false;
-    std::size_t i = 0;
-    while (i < answer.size() && answer[i] == ' ') ++i;
-    double sign = 1;
-    if (i < answer.size() && (answer[i] == '+' || answer[i] == '-')) {
-        if (answer[i] == '-') sign = -1;
-        ++i;
-    }
+    // The answer is read as every other form reads a number, after its
+    // leading blanks.
+    const std::size_t first = answer.find_first_not_of(' ');
     double value = 0;
-    bool digits = false;
-    for (; i < answer.size() && answer[i] >= '0' && answer[i] <= '9'; ++i) {
-        value = value * 10 + (answer[i] - '0');
-        digits = true;
-    }
-    if (i < answer.size() && answer[i] == '.') {
-        double scale = 0.1;
-        for (++i; i < answer.size() && answer[i] >= '0' && answer[i] <= '9'; ++i) {
-            value += (answer[i] - '0') * scale;
-            scale /= 10;
-            digits = true;
-        }
-    }
-    if (!digits) return false;
-    const double rounded = std::nearbyint(sign * value);
+    if (!leading_number(first == std::string::npos ? "" : answer.substr(first), value)) return false;
+    const double rounded = std::nearbyint(value);
     // The lists run into the next year and start in the one before.
-    if (rounded < -32767 || rounded > 32766) return false;
+    if (!(rounded >= -32767 && rounded <= 32766)) return false;
     year = static_cast<std::int16_t>(rounded);
     return true;
 }

@@ -43,9 +43,9 @@ MoonPhaseList moon_phase_list_of(int year);
 // false, with the list untouched, when the user declines.
 bool moon_phase_list(std::int16_t& year, MoonPhaseList& list);
 
-// A typed year: its numeric value rounded (halves to even). False for
-// Escape, for text that holds no number and for a year whose list would
-// leave the 16-bit year range.
+// A typed year: its numeric value as leading_number reads it (0 for text
+// that starts with no number, "2e3" is 2000), rounded (halves to even).
+// False for Escape and for a year whose list would leave the 16-bit range.
 bool typed_year(const std::string& answer, std::int16_t& year);
 
 // Local date and clock time of a moment given as the Julian day of 0h UT

@@ -153,8 +153,7 @@ ReturnMoonTable return_moon_table(float next_year_moon) {
     for (int k = 2; k <= 23; ++k) {
         const int p = point[k];
         ReturnPassage row{p, false, 0, 0, 0};
-        // The Moon only moves forward: the arc ahead of it, not the shorter one.
-        const float arc = normalise_degrees(point_longitude(set, p) - set.BodyLongitude[2]);
+        const float arc = angular_distance(point_longitude(set, p), set.BodyLongitude[2]);
         if (table.step < arc) {
             row.next_year = true;
             table.rows.push_back(row);

@@ -148,8 +148,10 @@ TEST_F(AltoAzimuth, HeaderLabelsAxesAndTheAltitudeTableInTheUpperFrame) {
         EXPECT_EQ(chart.pixels[screen_y(-k * step)][screen_x(0)], kCyan) << k;
     }
     EXPECT_EQ(chart.pixels[screen_y(0)][screen_x(0.5f * step)], kBlack);
-    // The status bar row is not cleared and the header's frame is drawn.
-    EXPECT_EQ(chart.pixels[470][100], kMagenta);
+    // The clear takes in row 470, the status bar's top row, and no more;
+    // the header's frame is drawn.
+    EXPECT_EQ(chart.pixels[470][100], kBlack);
+    EXPECT_EQ(chart.pixels[471][100], kMagenta);
     EXPECT_EQ(chart.pixels[0][320], kGreen);
 }
 
@@ -182,7 +184,8 @@ TEST(AltoAzimuthCommand, ThreeDrawsTheSkyOfTheRadixChart) {
     EXPECT_EQ(colour_at(p, screen_x(0), screen_y(0)), kCyan);
     // Noon in winter at Greenwich: the Sun low in the south, near x 0.
     EXPECT_GT(count_colour(p, screen_x(0), screen_y(0.27f), 10, kYellow), 20);
-    EXPECT_TRUE(area_is(p, 1, 470, 300, 471, kBlue));
+    EXPECT_TRUE(area_is(p, 1, 470, 300, 470, kBlack));
+    EXPECT_TRUE(area_is(p, 1, 471, 300, 471, kBlue));
 }
 
 }  // namespace

@@ -5,13 +5,17 @@
 #include <cstring>
 #include <string>
 
+#include "charts/chart_fixture.h"
 #include "engine/precise.h"
+#include "screen/format.h"
 #include "screen/screen.h"
 #include "screen/text.h"
 #include "support/headless.h"
 #include "support/text_check.h"
 
 namespace {
+
+using chart_test::count_in_rect;
 
 const char* const kPolarSettings =
     "Name = Polar\r\nCity = Scoresby\r\nState = Greenland\r\nLatitude = 70.00\r\n"
@@ -63,6 +67,24 @@ TEST(StatusNotes, PreciseEngineDrawsTheWheelAndTablesAndSaysItsName) {
     EXPECT_GT(lit_pixels(chart, 0, 48, 155, 469), lit_pixels(before, 0, 48, 155, 469) * 9 / 10);
     EXPECT_GT(changed_pixels(chart, before, 0, 48, 155, 469), 0);
     EXPECT_GT(changed_pixels(chart, before, 160, 0, 634, 469), 0);
+}
+
+// Character 142 shows footer text 2 at (360, 472) and hides it again in the
+// bar's blue; neither touches the "Precise" note at 576.
+TEST(StatusNotes, FooterTextTwoLeavesThePreciseNoteWhole) {
+    if (!precise_engine_available()) GTEST_SKIP() << "built without the Swiss Ephemeris";
+    position_engine = PositionEngine::kPrecise;
+    const ScriptRun run = run_script("Esc\nchar 142\nsnap shown\nchar 142\nsnap hidden\n");
+    position_engine = PositionEngine::kClassic;
+    ASSERT_EQ(run.status, 0) << run.messages;
+    const Plane& shown = snap(run, "shown");
+    EXPECT_TRUE(shows_rom_text(shown, 360, 472, stored_text(13), kYellow));
+    EXPECT_GT(count_in_rect(shown, 360, 471, 575, 479, kYellow), 0);
+    EXPECT_TRUE(shows_rom_text(shown, 576, 472, "Precise", kWhite));
+    EXPECT_EQ(count_in_rect(shown, 576, 471, 634, 479, kYellow), 0);
+    const Plane& hidden = snap(run, "hidden");
+    EXPECT_TRUE(area_is(hidden, 360, 471, 575, 479, kBlue));
+    EXPECT_TRUE(shows_rom_text(hidden, 576, 472, "Precise", kWhite));
 }
 
 TEST(StatusNotes, HousesWithoutSolutionAreNamedInLightRed) {

@@ -16,7 +16,8 @@ using export_test::random_screen;
 
 // A decoder written from the GIF rules alone: it reads each code at the width
 // a decoder uses (one bit more once its next free code reaches the size, at
-// most 12), and insists on the end code with nothing but zero bits after it.
+// most 12), and insists on the end code with nothing but zero bits after it:
+// the rest of its byte, or no more than one code's width of padding.
 struct StrictDecode {
     std::string error;                 // empty when the stream is sound
     std::vector<std::uint8_t> pixels;
@@ -76,7 +77,9 @@ StrictDecode strict_decode(const std::vector<std::uint8_t>& data, int root_bits)
             out.error = "bits set after the end code";
             return out;
         }
-    if (total - position >= 8 * 3) out.error = "whole bytes after the end code";
+    const std::size_t trailing = total - position;
+    if (trailing >= 8 && trailing > static_cast<std::size_t>(bits))
+        out.error = "whole bytes after the end code";
     return out;
 }
 
@@ -120,6 +123,32 @@ TEST(GifCoder, EveryStreamDecodesStrictlyAtTheWidthsWritten) {
             ASSERT_EQ(written[i].code, d.codes[i].code) << i;
             ASSERT_EQ(written[i].bits, d.codes[i].bits) << "code " << i << " of " << written.size();
         }
+    }
+}
+
+// The stream ends where the code 0 after the end code pushes the last bits
+// out; a byte more only when the end code would otherwise be cut short. So
+// the stream is as long as its codes' bits rounded up to whole bytes, plus
+// at most one code's width.
+TEST(GifCoder, FortyRandomPicturesEndWithNoExtraByte) {
+    std::mt19937 sizes(40);
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        const std::size_t n = 2000 + sizes() % 30000;
+        const std::vector<std::uint8_t> pixels = random_pixels(n, 16, 100 + seed);
+        const std::vector<std::uint8_t> bytes = gif_lzw_bytes(pixels, 16);
+        const StrictDecode d = strict_decode(bytes, 4);
+        EXPECT_EQ(d.error, "") << "seed " << seed;
+        EXPECT_EQ(d.pixels, pixels) << "seed " << seed;
+        std::size_t code_bits = 0;
+        for (const GifCode& c : d.codes) code_bits += static_cast<std::size_t>(c.bits);
+        const std::size_t end_width = static_cast<std::size_t>(d.codes.back().bits);
+        const std::size_t rest = code_bits % 8;
+        // Bytes the end code and a code 0 after it fill, the last partial
+        // byte written only when the end code reaches into it.
+        const std::size_t expected = rest == 0 ? code_bits / 8
+                                     : rest + end_width >= 8 ? (code_bits + end_width) / 8
+                                                             : code_bits / 8 + 1;
+        EXPECT_EQ(bytes.size(), expected) << "seed " << seed << ", " << rest << " bits pending";
     }
 }
 

@@ -89,13 +89,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrowseCase{3, "To save", "text \"s\"\ntext \"mith\"\nEnter", "Smith.dat"},
         BrowseCase{3, "To save", "text \"k\"\ntext \"abcdefghij\"\nEnter", "Kabcdefg.dat"},
-        // Only letters, digits, "_" and "-": never a path, never an extension.
-        BrowseCase{3, "To save", "text \"x\"\ntext \"./y-1_z\"\nEnter", "Xy-1_z.dat"},
+        // Letters, digits, "_", "-" and ".": never a path; the name ends at its
+        // first ".", so a typed extension never doubles.
+        BrowseCase{3, "To save", "text \"x\"\ntext \"/y-1_z\"\nEnter", "Xy-1_z.dat"},
         BrowseCase{3, "To save", "text \"a\"\ntext \" \\\\b\"\nEnter", "Ab.dat"},
+        BrowseCase{3, "To save", "text \"m\"\ntext \"ybank.dat\"\nEnter", "Mybank.dat"},
+        BrowseCase{3, "To save", "text \"x\"\ntext \"./y\"\nEnter", "X.dat"},
+        BrowseCase{3, "To save", "text \"r\"\ntext \"e.port.x\"\nEnter", "Re.dat"},
         // A name left with another key is dropped; browsing goes on.
         BrowseCase{3, "To save", "text \"q\"\nEsc\nDown\nEnter", bank(2)},
         BrowseCase{3, "To save", "text \"q\"\nTab\nEsc", ""},
-        BrowseCase{3, "To save", "text \"q\"\nBackspace\nEnter\nEnter", bank(1)},
+        // Emptied and confirmed: the empty name is the answer, nothing is chosen.
+        BrowseCase{3, "To save", "text \"q\"\nBackspace\nEnter\nEnter", ""},
         BrowseCase{3, "To load", "text \"s\"\nEnter", bank(1)},  // letters do nothing
         BrowseCase{0, "To save", "Enter\ntext \"n\"\ntext \"ew\"\nEnter", "New.dat"},
         BrowseCase{0, "To load", "Enter", ""}),
@@ -147,6 +152,22 @@ TEST_F(BrowserScreen, HelpLinesFollowTheModeAndTheNumberOfBanks) {
     EXPECT_EQ(colour_at(two_pages, 0, 40), kWhite);
     EXPECT_EQ(colour_at(two_pages, 79, 40), kWhite);
     EXPECT_EQ(colour_at(two_pages, 158, 40), kBlue);
+}
+
+// The bar stays white while a key's work runs (a typed name, the help
+// page) and its cell turns blue only afterwards, as the bar moves on.
+TEST_F(BrowserScreen, TheBarIsPutBackAfterTheKeyIsHandled) {
+    make_banks(3);
+    choose("To save", "text \"q\"\nsnap typing\nEsc\nDown\nsnap moved\nEsc");
+    ASSERT_TRUE(has_snapshot("typing"));
+    ASSERT_TRUE(has_snapshot("moved"));
+    const Plane typing = headless_snapshot_planes().at("typing");
+    EXPECT_EQ(colour_at(typing, 0, 40), kWhite);
+    EXPECT_EQ(colour_at(typing, 79, 40), kWhite);
+    EXPECT_EQ(colour_at(typing, 40, 32), kWhite);
+    const Plane moved = headless_snapshot_planes().at("moved");
+    EXPECT_EQ(colour_at(moved, 40, 32), kBlue);
+    EXPECT_EQ(colour_at(moved, 40, 64), kWhite);
 }
 
 TEST(Notice, IsFramedAroundItsCentredText) {

@@ -129,6 +129,21 @@ TEST_F(RecordList, LeavingWithoutAPersonKeepsTheCurrentOne) {
     EXPECT_EQ(load("Esc\nEsc", "missing.dat"), "");  // created empty, then the question
 }
 
+// A bank of 100,000 persons counts them in whole numbers.
+TEST_F(RecordList, AHundredThousandRecordsAreCountedInFull) {
+    std::vector<std::string> names;
+    for (int k = 0; k < 100000; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "P%06d", k);
+        names.push_back(name);
+    }
+    put_file("x.dat", bank_bytes(people_named(names)));
+    load("snap list\nEsc");
+    ASSERT_TRUE(has_snapshot("list"));
+    EXPECT_EQ(grid_text(headless_snapshot_planes().at("list"), 4, 2, 27),
+              " 100000  Record(s) on X.DAT");
+}
+
 TEST_F(RecordList, ThePageAndTheDetailsOfTheRecordUnderTheBar) {
     const PersonRecord p = person("Ann", "Oslo", 3);
     put_file("x.dat", bank_bytes({p}));

@@ -13,6 +13,7 @@
 #include "persons/record.h"
 #include "screen/dialogs.h"
 #include "shell/session.h"
+#include "support/text_check.h"
 
 namespace {
 
@@ -268,9 +269,12 @@ TEST_F(Settings, AFailedWriteIsReportedOnceAndLeavesTheOldFileWhole) {
         const char* what;
         bool existed;
         int error;
+        const char* reason;
     };
-    const Case cases[] = {
-        {"disk full", true, 61}, {"device error", true, 57}, {"no file before", false, 61}};
+    const Case cases[] = {{"disk full", true, 61, "disk full"},
+                          {"device error", true, 57, "device I/O error"},
+                          {"no file before", false, 61, "disk full"},
+                          {"no permission", false, 70, "permission denied"}};
     for (const Case& c : cases) {
         std::filesystem::remove("DEFAULT.DTA");
         if (c.existed) put_file("DEFAULT.DTA", old_contents);
@@ -287,11 +291,17 @@ TEST_F(Settings, AFailedWriteIsReportedOnceAndLeavesTheOldFileWhole) {
         } else {
             EXPECT_TRUE(dir.names().empty()) << c.what;
         }
-        // The message box of the error's text: n = length + 8 characters, centred.
-        const int n = static_cast<int>(error_text(c.error).size()) + 8;
+        // The message box names the file, the error and the way out: n =
+        // length + 8 characters, centred.
+        const std::string text = std::string("DEFAULT.DTA: ") + c.reason +
+                                 "; start with --user-dir, hit any key";
+        const int n = static_cast<int>(text.size()) + 8;
         Changed box = changed_area(before, snapshot_pixels("box"));
         EXPECT_EQ(box.x1, 320 - 4 * n) << c.what;
         EXPECT_EQ(box.x2, 320 + 4 * n) << c.what;
+        EXPECT_TRUE(shows_font_text(headless_snapshot_planes().at("box"), 320 - 4 * n + 8, 256, text,
+                                    kBlue, kLightGrey))
+            << c.what;
         EXPECT_EQ(read_key_text(), "x") << c.what << ": one box, one key";
     }
 }

@@ -121,6 +121,9 @@ TEST(NumberText, LeadingBlankForNonNegative) {
         {-1.5, "-1.5"},            {static_cast<double>(0.1f), " 0.1"},
         {2451544.25, " 2451544.25"}, {static_cast<double>(51.29f), " 51.29"},
         {static_cast<double>(-5.5f), "-5.5"},
+        // Whole numbers keep every digit, where the shortest form is 1e+05.
+        {100000.0, " 100000"},     {1000000.0, " 1000000"}, {-200000.0, "-200000"},
+        {3e9, " 3000000000"},      {120000.0, " 120000"},
     };
     for (auto [value, text] : cases) EXPECT_EQ(number_text(value), text) << value;
 }

@@ -80,16 +80,44 @@ TEST(EclipsesCommand, TextAndCsvCarryTheSameRows) {
     ASSERT_EQ(text.status, 0);
     ASSERT_EQ(csv.status, 0);
     const auto t = lines_of(text.out), c = lines_of(csv.out);
-    ASSERT_EQ(c.size(), t.size() + 1);
+    ASSERT_EQ(c.size(), t.size());
+    EXPECT_EQ(t[0], "Eclipses of 1999, times in universal time (zone 0.00)");
     EXPECT_EQ(c[0], "kind,date,time,julian_day,type,magnitude,greatest");
-    for (std::size_t i = 0; i < t.size(); ++i) {
+    for (std::size_t i = 1; i < t.size(); ++i) {
         std::string as_csv = t[i];
         for (char& ch : as_csv)
             if (ch == ' ') ch = ',';
-        EXPECT_EQ(c[i + 1].substr(0, as_csv.size()), as_csv) << i;
+        EXPECT_EQ(c[i].substr(0, as_csv.size()), as_csv) << i;
     }
     // 1999 August 11: the total solar eclipse over Europe.
     EXPECT_NE(text.out.find("solar 1999-08-11 "), std::string::npos) << text.out;
+}
+
+// The text says in its heading which clock its times are in.
+TEST(PhasesAndEclipsesCommands, TheTextHeadingNamesTheZone) {
+    struct Case {
+        const char* command;
+        const char* zone;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {"phases", "0", "Moon phases of 2024 from the new moon before it, times in universal time (zone 0.00)"},
+        {"phases", "5", "Moon phases of 2024 from the new moon before it, times in zone 5.00 (5:00' west of Greenwich)"},
+        {"eclipses", "-1.00", "Eclipses of 2024, times in zone -1.00 (1:00' east of Greenwich)"},
+        {"eclipses", "-5.30", "Eclipses of 2024, times in zone -5.30 (5:30' east of Greenwich)"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = run({c.command, "--year", "2024", "--zone", c.zone});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto lines = lines_of(r.out);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], c.heading);
+        // The heading alone: CSV and JSON keep their own first lines.
+        for (const char* format : {"--csv", "--json"}) {
+            const CliRun other = run({c.command, "--year", "2024", "--zone", c.zone, format});
+            EXPECT_EQ(other.out.find("times in"), std::string::npos) << format;
+        }
+    }
 }
 
 TEST(PhasesAndEclipsesCommands, BadValuesExitTwoNamingTheArgument) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,9 +31,12 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
 
 TEST(RenderCommand, DrawsTheScreenTheProgramShowsForTheSamePerson) {
     const ScriptRun program = run_script(
-        "Esc\nsnap european\ntext \"2\"\nsnap western\ntext \"3\"\nsnap sky\n"
+        "Esc\nsnap european\ntext \"2\"\nsnap western\n"
         "text \"P\"\ntext \"3\"\ntext \"0\"\nEnter\nsnap progressed\n"
-        "text \"D\"\ntext \"3\"\ntext \"0\"\nEnter\nsnap directed\n");
+        "text \"D\"\ntext \"3\"\ntext \"0\"\nEnter\nsnap directed\n"
+        // Last: the sky's clear takes the status bar's top row, which the
+        // wheels leave as they find it.
+        "text \"3\"\nsnap sky\n");
     ASSERT_EQ(program.status, 0) << program.messages;
     TempDir dir;
     struct Case {
@@ -144,6 +148,7 @@ TEST(RenderCommand, BadArgumentsExitTwoAndWriteNothing) {
 TEST(RenderCommand, AFileThatCannotBeWrittenExitsOneWithItsReason) {
     TempDir dir;
     put_file("old.gif", std::string("older"));
+    std::filesystem::create_directory("sub");
     struct Case {
         const char* out;
         FileStep step;
@@ -153,7 +158,8 @@ TEST(RenderCommand, AFileThatCannotBeWrittenExitsOneWithItsReason) {
     const Case cases[] = {
         {"old.gif", FileStep::Rename, 70, "permission denied"},
         {"old.gif", FileStep::Write, 61, "disk full"},
-        {"missing/dir.png", FileStep::Write, 0, "file not found"},
+        {"missing/dir.png", FileStep::Write, 0, "the directory missing does not exist"},
+        {"sub/deeper/x.bmp", FileStep::Write, 0, "the directory sub/deeper does not exist"},
         {"old.gif", FileStep::Close, 999, "error 999"},  // a code without a text
     };
     for (const Case& c : cases) {
@@ -164,7 +170,7 @@ TEST(RenderCommand, AFileThatCannotBeWrittenExitsOneWithItsReason) {
         EXPECT_EQ(r.err, std::string("kelvoran render: cannot write ") + c.out + ": " + c.reason + "\n");
     }
     EXPECT_EQ(file_contents("old.gif"), "older");
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"old.gif"});
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"old.gif", "sub"}));
 }
 
 }  // namespace

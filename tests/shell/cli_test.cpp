@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/position_set.h"
 #include "persons/record.h"
 #include "shell/cli_args.h"
+#include "support/headless.h"
 
 namespace {
 
@@ -179,6 +181,23 @@ TEST_F(CommandLineChart, PolarLatitudeReportsNonConvergenceWithFiniteCusps) {
     const CliRun text = run(args);
     EXPECT_NE(text.out.find("did not converge"), std::string::npos);
     EXPECT_EQ(run(kGreenwich2000).out.find("did not converge"), std::string::npos);
+    // Houses taken from unordered estimates would mean nothing: no body has one.
+    std::size_t nulls = 0;
+    for (std::size_t at = 0; (at = json.out.find("\"house\": null", at)) != std::string::npos; ++at)
+        ++nulls;
+    EXPECT_EQ(nulls, 11u) << json.out;
+    const char* const bodies[] = {"Sun ",    "Moon ",   "Mercury ", "Venus ",   "Mars ",  "Jupiter ",
+                                  "Saturn ", "Uranus ", "Neptune ", "Pluto ",   "M Node "};
+    for (const char* body : bodies) {
+        const std::size_t at = text.out.find(std::string("\n") + body);
+        ASSERT_NE(at, std::string::npos) << body;
+        const std::string line = text.out.substr(at + 1, text.out.find('\n', at + 1) - at - 1);
+        EXPECT_EQ(line.back(), '-') << line;
+    }
+    // A chart that converged numbers its houses as before.
+    const CliRun solved = run(with(kGreenwich2000, {"--json"}));
+    EXPECT_EQ(solved.out.find("\"house\": null"), std::string::npos);
+    EXPECT_NE(solved.out.find("\"house\": 10}"), std::string::npos);
 }
 
 TEST_F(CommandLineChart, TextListingInUtf8) {
@@ -267,7 +286,14 @@ TEST_F(CommandLine, BadArgumentsNameTheArgumentAndPrintNothing) {
           "181"},
          "--lon"},
         {{"chart", "--date", "2000-01-01", "--lat", "1", "--time", "1", "--zone", "0"},
-         "--lon"},  // missing
+         "missing --lon: give --city NAME, or --lat, --lon and --zone"},
+        // No place at all: the two ways to give one.
+        {{"chart", "--date", "2000-01-01", "--time", "12.00"},
+         "missing --lat: give --city NAME, or --lat, --lon and --zone"},
+        {{"render", "--date", "2000-01-01", "--time", "12.00", "--out", "x.png"},
+         "missing --lat: give --city NAME, or --lat, --lon and --zone"},
+        {{"chart", "--date", "2000-01-01", "--time", "12.00", "--lat", "1", "--lon", "0"},
+         "missing --zone: give --city NAME, or --lat, --lon and --zone"},
         {with({"chart", "--date", "2000-01-01", "--lat", "1", "stray"}, chart_tail), "stray"},
         {with({"chart", "--date", "2000-01-01", "--lat", "1", "--name", "\xE5\x90\x8D"},
               chart_tail),
@@ -325,6 +351,44 @@ TEST_F(CommandLine, EachCommandPrintsItsOwnUsage) {
         EXPECT_EQ(r.out.find("kelvoran --headless"), std::string::npos) << "only its own lines";
         EXPECT_EQ(r.err, "");
     }
+}
+
+// Each command's help ends with one example, which runs as shown; the ones
+// that take times or angles also say how they are written, with what a
+// newcomer trips on: D.MM minutes are not a decimal fraction.
+TEST_F(CommandLine, EachCommandsHelpHasAnExampleThatRunsAndTheConventions) {
+    TempDir dir;  // render's example writes its picture here
+    struct Case {
+        const char* command;
+        bool conventions;
+    };
+    const Case cases[] = {{"chart", true},      {"ephemeris", true}, {"analyses", true},
+                          {"biorhythm", false}, {"calendar", false}, {"phases", true},
+                          {"eclipses", true},   {"render", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const CliRun help = run({c.command, "--help"});
+        ASSERT_EQ(help.status, 0);
+        const std::string marker = "  example: kelvoran " + std::string(c.command) + " ";
+        const std::size_t at = help.out.find(marker);
+        ASSERT_NE(at, std::string::npos) << help.out;
+        std::vector<std::string> args;
+        std::istringstream words(help.out.substr(at + 20, help.out.find('\n', at) - at - 20));
+        for (std::string w; words >> w;) args.push_back(w);
+        const CliRun example = run(args);
+        EXPECT_EQ(example.status, 0) << example.err;
+        EXPECT_FALSE(example.out.empty() && std::string(c.command) != "render");
+        const bool explains = help.out.find("--lat 51.5 is 51\xC2\xB0" "50'") != std::string::npos &&
+                              help.out.find("H.MM (hours.minutes)") != std::string::npos &&
+                              help.out.find("west positive") != std::string::npos &&
+                              help.out.find("51N29, 33S30") != std::string::npos;
+        EXPECT_EQ(explains, c.conventions) << help.out;
+    }
+    EXPECT_TRUE(std::filesystem::exists("rome.png"));
+    // What the help says of 51.5 is what the reader makes of it.
+    EXPECT_EQ(parse_dmm("--lat", "51.5", "NS"), 51.0f + 50.0f / 60.0f);
+    EXPECT_EQ(parse_dmm("--lat", "51.30", "NS"), 51.5f);
+    EXPECT_EQ(parse_dmm("--lon", "12E29", "WE"), -(12.0f + 29.0f / 60.0f));
 }
 
 // Counts lines and bytes without keeping them.

@@ -12,9 +12,11 @@
 #include "engine/houses.h"
 #include "engine/position_set.h"
 #include "persons/record.h"
+#include "platform/files.h"
 #include "screen/text.h"
 #include "support/case_names.h"
 #include "support/headless.h"
+#include "support/text_check.h"
 
 namespace {
 
@@ -79,6 +81,25 @@ TEST(Reliability, AFontTallerThan64RowsIsNotUsed) {
         EXPECT_EQ(font_file_height(), c.height) << c.rows << " rows";
     }
     reset_font_file();
+}
+
+// A directory where DEFAULT.DTA cannot be written (a checkout, a system
+// folder): the message names the file, the reason and the way out, and so
+// does the line on stderr, with the whole path; the start goes on.
+TEST(Reliability, AStartWhereDefaultDtaCannotBeWrittenSaysWhatToDo) {
+    RunOptions options;
+    options.prepare = [] { file_inject_failure(FileStep::Write, 1, 70); };
+    const ScriptRun run = run_script("snap message\nEnter\nEsc\ntext \"Y\"\n", options);
+    file_clear_injected_failures();
+    EXPECT_EQ(run.status, 0) << run.messages;
+    const std::string text = "DEFAULT.DTA: permission denied; start with --user-dir, hit any key";
+    // The message box: the text 8 pixels in from a box 8 characters wider, centred.
+    const int box_x = 320 - 8 * (static_cast<int>(text.size()) + 8) / 2;
+    EXPECT_TRUE(shows_font_text(snap(run, "message"), box_x + 8, 256, text, kBlue, kLightGrey));
+    EXPECT_NE(run.messages.find("kelvoran: cannot write " + run.workdir + "/DEFAULT.DTA: " +
+                                file_error_reason(70) + "; start with --user-dir\n"),
+              std::string::npos)
+        << run.messages;
 }
 
 TEST(Reliability, AFifoWhereADataFileShouldBeDoesNotBlockTheStart) {

@@ -158,12 +158,16 @@ TEST(TypedYear, NumbersRoundAndWhatDoesNotFitIsRefused) {
         bool accepted;
         int year;
     };
+    // Read as P, D, R and Q read their numbers: an exponent counts, and an
+    // answer that starts with no number is 0.
     const std::vector<Case> cases = {
         {"2000", true, 2000},   {" 1999.5", true, 2000}, {"2000.5", true, 2000},
         {"2001.5", true, 2002}, {"-44", true, -44},      {"12ab", true, 12},
+        {"2e3", true, 2000},    {"1.9995E3", true, 2000}, {"2d3", true, 2000},
         {"99999", false, 0},    {"32767", false, 0},     {"-32768", false, 0},
-        {"32766", true, 32766}, {"abc", false, 0},       {"", false, 0},
-        {"\x1b", false, 0},     {"\r", false, 0},        {"-", false, 0},
+        {"32766", true, 32766}, {"4e4", false, 0},       {"1e999", false, 0},
+        {"abc", true, 0},       {"", true, 0},           {"-", true, 0},
+        {"\x1b", false, 0},     {"\r", true, 0},
     };
     for (const Case& c : cases) {
         std::int16_t year = 7;

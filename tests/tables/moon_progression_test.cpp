@@ -15,6 +15,7 @@
 #include "engine/houses.h"
 #include "engine/position_set.h"
 #include "engine/positions.h"
+#include "engine/transforms.h"
 #include "screen/format.h"
 #include "screen/screen.h"
 #include "screen/text.h"
@@ -179,28 +180,39 @@ TEST(ReturnMoonTable, PointsUpToOneYearsStepGetDatesAndTheNextEndsTheList) {
     EXPECT_EQ(t.rows[0].day, d);
 }
 
-TEST(ReturnMoonTable, APointMoreThanHalfATurnAheadIsReachedLaterNotEarlier) {
+TEST(ReturnMoonTable, APointJustBehindTheMoonComesFirstAndTheListGoesOn) {
     reset_state();
     Obliquity = 23.44f;
-    // Step 250: Mars 200 degrees ahead is reached after Jupiter at 190.
-    ActivePositions = equal_houses(0, {105, 100, 280, 285, 300, 290, 60, 61, 62, 63, 64});
-    const ReturnMoonTable t = return_moon_table(350);
-    double previous = 0;
-    int mars_row = -1;
-    for (std::size_t i = 0; i < t.rows.size(); ++i) {
-        const ReturnPassage& r = t.rows[i];
-        if (r.next_year) break;
-        const double day = julian_day(r.month, r.day, r.year);
-        EXPECT_GE(day, previous) << "row " << i << " point " << r.point;
-        previous = day;
-        if (r.point == 5) mars_row = static_cast<int>(i);
-    }
-    ASSERT_GE(mars_row, 0);
-    std::int16_t m = 0, d = 0, y = 0;
-    calendar_date(julian_day(1, 1, 2000) + 200 / t.daily, m, d, y);
-    EXPECT_EQ(t.rows[mars_row].month, m);
-    EXPECT_EQ(t.rows[mars_row].day, d);
-    EXPECT_EQ(t.rows[mars_row].year, y);
+    // Moon 10, Sun 20, Mercury 60, Venus 140 (one step ahead), Mars 141;
+    // Pluto a degree behind the Moon in longitude but ahead of it in right
+    // ascension, by its latitude. Pluto comes first, one degree away (the
+    // shorter arc), and the list goes on.
+    ActivePositions = equal_houses(0, {20, 10, 60, 140, 141, 300, 301, 302, 303, 9, 305});
+    float latitude = 0;
+    for (float b : {15.0f, -15.0f})
+        if (right_ascension_hours(9, b, Obliquity) > right_ascension_hours(10, 0, Obliquity)) latitude = b;
+    ASSERT_NE(latitude, 0.0f);
+    ActivePositions.BodyLatitude[10] = latitude;
+    const ReturnMoonTable t = return_moon_table(140);
+    // Pluto, Sun, cusp II, cusp III and Mercury, cusps IV and V, Venus, Mars.
+    ASSERT_EQ(t.rows.size(), 9u);
+    EXPECT_EQ(t.rows[0].point, 10);
+    EXPECT_FALSE(t.rows[0].next_year);
+    // One degree at 130/365.25 a day: 2.81 days after 0h of 2000 January 1,
+    // 3.81 in the day count, which the calendar rounds to the 4th.
+    EXPECT_EQ(t.rows[0].month, 1);
+    EXPECT_EQ(t.rows[0].day, 4);
+    EXPECT_EQ(t.rows[0].year, 2000);
+    EXPECT_EQ(t.rows[1].point, 1);
+    EXPECT_EQ(t.rows[2].point, 13);
+    EXPECT_EQ(t.rows[5].point, 15);
+    EXPECT_EQ(t.rows[6].point, 16);
+    EXPECT_EQ(t.rows[7].point, 4);
+    EXPECT_FALSE(t.rows[7].next_year);
+    EXPECT_EQ(t.rows[7].month, 12);  // a whole year after 2000 January 1
+    EXPECT_EQ(t.rows[7].day, 31);
+    EXPECT_EQ(t.rows[8].point, 5);
+    EXPECT_TRUE(t.rows[8].next_year);
 }
 
 TEST(ReturnMoonTable, AZeroStepDividesByNothing) {
@@ -295,6 +307,25 @@ TEST(MoonProgressionCommand, ZAfterASolarReturnShowsItsTableAndAKeyRestores) {
     EXPECT_TRUE(next_year);
     EXPECT_EQ(colour_at(z, 201, 300), kBlue);
     EXPECT_TRUE(same_screen(snap(run, "return"), snap(run, "after")));
+}
+
+// The default person's return of 2003 has Pluto just behind the Moon in
+// longitude and first in right ascension: nine points within the year's
+// step, every one dated in 2003, then "next year moon".
+TEST(MoonProgressionCommand, TheReturnOf2003ListsItsNineRows) {
+    RunOptions options;
+    options.clock = {2000, 1, 1, 12, 0, 0};
+    ScriptRun run = run_script(
+        "Esc\ntext \"R\"\ntext \"2\"\ntext \"0\"\ntext \"0\"\ntext \"3\"\nEnter\ntext \"1\"\n"
+        "Enter\nEnter\ntext \"Z\"\nsnap z\nEnter\n",
+        options);
+    ASSERT_EQ(run.status, 0) << run.messages;
+    const Plane& z = snap(run, "z");
+    EXPECT_TRUE(shows_font_text(z, 9, 51, "Solar Return"));
+    // The year sits at positions 13 to 17 of the row's 18-character date.
+    for (int row = 0; row < 9; ++row)
+        EXPECT_TRUE(shows_font_text(z, 47 + 8 * 12, 106 + 16 * row - 7, " 2003")) << "row " << row + 1;
+    EXPECT_TRUE(shows_font_text(z, 47, 106 + 16 * 9 - 7, "next year moon"));
 }
 
 }  // namespace
