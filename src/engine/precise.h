@@ -6,6 +6,8 @@
 
 #include "persons/record.h"
 
+enum class Zodiac;
+
 enum class PositionEngine { kClassic, kPrecise };
 
 // Chosen once at start-up or per command; classic unless the user asks.
@@ -35,3 +37,7 @@ PreciseFrame precise_frame(const PersonRecord& record, float universal_hours);
 // SiderealTimeHours and Obliquity. A body the library cannot give (a date
 // outside its range) keeps the classic theory's value; returns false then.
 bool compute_precise_positions(const PersonRecord& record, float universal_hours, int last_body);
+
+// The library's ayanamsa of a sidereal zodiac at a Julian day (universal
+// time), with nutation; 0 for the tropical zodiac or without the library.
+double precise_ayanamsa(Zodiac zodiac, double julian_day);
