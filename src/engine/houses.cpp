@@ -466,8 +466,9 @@ bool koch_cusps(const HouseFrame& frame, float* cusps) {
         porphyry_cusps(frame, cusps);
         return false;
     }
-    const double declination =
-        std::asin(std::sin(frame.obliquity * kRadian) * std::sin(frame.ramc * kRadian));
+    const double ramc = frame.ramc * kRadian, obliquity = frame.obliquity * kRadian;
+    const double midheaven = std::atan2(std::sin(ramc), std::cos(ramc) * std::cos(obliquity));
+    const double declination = std::asin(std::sin(obliquity) * std::sin(midheaven));
     const double semi_arc =
         90.0 + std::asin(std::clamp(std::tan(frame.latitude * kRadian) * std::tan(declination),
                                     -1.0, 1.0)) / kRadian;
@@ -516,11 +517,11 @@ bool system_cusps(HouseSystem system, const HouseFrame& frame, float* cusps) {
     return true;
 }
 
-// Every cusp and angle less the ayanamsa; the angles floored again, as the
-// tropical ones are, before their opposites.
+// Every cusp and angle less the ayanamsa. The angles are not floored a
+// second time: they stay within a hundredth of the true ones.
 void to_chart_zodiac(PositionSet& set, float ayanamsa, const HouseFrame& frame) {
-    set.Ascendant = truncate_hundredths(zodiac_longitude(set.Ascendant, ayanamsa));
-    set.Midheaven = truncate_hundredths(zodiac_longitude(set.Midheaven, ayanamsa));
+    set.Ascendant = zodiac_longitude(set.Ascendant, ayanamsa);
+    set.Midheaven = zodiac_longitude(set.Midheaven, ayanamsa);
     set.Ayanamsa = ayanamsa;
     if (counts_from_ascendant(house_system)) {
         HouseFrame sidereal = frame;
