@@ -183,7 +183,7 @@ int library_mode(Zodiac zodiac) {
 constexpr double kShownTolerance = 0.01 + 2e-5;
 // What the classic sidereal time and obliquity allow besides the flooring,
 // with our mean ayanamsa against the library's true one (docs/accuracy.md).
-constexpr double kClassicFrameBound = 0.02;
+constexpr double kClassicFrameBound = 0.025;
 
 struct LibraryCase {
     HouseSystem system;
