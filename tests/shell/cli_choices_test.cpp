@@ -168,6 +168,49 @@ TEST_F(CommandLineChoices, WholeSignHousesCountSignsFromTheAscendant) {
     }
 }
 
+std::vector<std::string> rome(std::vector<std::string> more) {
+    std::vector<std::string> args = {"chart", "--date", "1961-03-09", "--time", "14.30", "--zone",
+                                     "-1",    "--lat",  "41.54",      "--lon",  "12E29", "--json"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+double hours_of(const std::string& json) {
+    const std::string date = value_of(json, "date"), time = value_of(json, "time");
+    const int day = std::stoi(date.substr(9, 2));
+    return day * 24.0 + std::stoi(time.substr(1, 2)) + std::stoi(time.substr(4, 2)) / 60.0;
+}
+
+// Derived charts in the chosen zodiac and houses.
+TEST_F(CommandLineChoices, DerivedChartsKeepTheChoices) {
+    // A sidereal return waits for the Sun to make up 63 years of precession,
+    // 63 x 50.3" = 0.88 degree, about 21 hours at its March pace of 1.00
+    // degree a day.
+    const CliRun tropical = run_cli(rome({"--solar-return", "2024"}));
+    const CliRun sidereal = run_cli(rome({"--solar-return", "2024", "--zodiac", "lahiri"}));
+    ASSERT_EQ(sidereal.status, 0) << sidereal.err;
+    EXPECT_NEAR(hours_of(sidereal.out) - hours_of(tropical.out), 21.0, 0.5);
+    EXPECT_NEAR(body_of(sidereal.out, "Sun").longitude,
+                body_of(run_cli(rome({"--zodiac", "lahiri"})).out, "Sun").longitude, 1e-6);
+
+    // Directed bodies keep their fraction of the natal house among the
+    // directed cusps: with every house a whole sign each moves by whole signs.
+    const std::string natal = run_cli(rome({"--houses", "whole-sign"})).out;
+    const CliRun directed = run_cli(rome({"--houses", "whole-sign", "--directed", "30"}));
+    ASSERT_EQ(directed.status, 0) << directed.err;
+    EXPECT_EQ(value_of(directed.out, "kind"), "\"Directions\"");
+    // By as many as the Ascendant's sign moved (Leo to Virgo here).
+    const double signs = std::floor(number_of(directed.out, "ascendant") / 30) -
+                         std::floor(number_of(natal, "ascendant") / 30);
+    EXPECT_NE(signs, 0.0);
+    for (const char* body : {"Sun", "Moon", "Venus", "Saturn", "Pluto"}) {
+        const double moved =
+            body_of(directed.out, body).longitude - body_of(natal, body).longitude;
+        EXPECT_NEAR(std::remainder(moved - 30 * signs, 360.0), 0.0, 2e-3)
+            << body << " moved " << moved;
+    }
+}
+
 TEST_F(CommandLineChoices, KochBeyondThePolarCircleIsReported) {
     const CliRun r = run_cli(chart_of({"--houses", "koch"}, "70.00"));
     ASSERT_EQ(r.status, 0);
