@@ -48,22 +48,6 @@ PersonRecord chart_at(int year, int month, int day, float ut, float latitude, fl
     return r;
 }
 
-// 200 charts from 60S to 60N, 1800 to 2100, at any hour and longitude.
-std::vector<PersonRecord> random_charts() {
-    std::mt19937 random(32);
-    std::uniform_int_distribution<int> year(1800, 2100), month(1, 12), day(1, 28);
-    std::uniform_real_distribution<float> hour(0, 24), latitude(-60, 60), longitude(-180, 180);
-    std::vector<PersonRecord> charts;
-    for (int i = 0; i < 200; ++i)
-        charts.push_back(chart_at(year(random), month(random), day(random), hour(random),
-                                  latitude(random), longitude(random)));
-    return charts;
-}
-
-double gap(double a, double b) {
-    return std::fabs(std::remainder(a - b, 360.0));
-}
-
 const HouseSystem kSystems[] = {HouseSystem::kPlacidus,  HouseSystem::kKoch,
                                 HouseSystem::kRegiomontanus, HouseSystem::kCampanus,
                                 HouseSystem::kEqual,     HouseSystem::kWholeSign,
@@ -160,6 +144,22 @@ TEST_F(Choices, WholeSignCuspsAreExactMultiplesOfThirtyFromTheAscendantsSign) {
 }
 
 #ifdef KELVORAN_HAVE_SWE
+
+// 200 charts from 60S to 60N, 1800 to 2100, at any hour and longitude.
+std::vector<PersonRecord> random_charts() {
+    std::mt19937 random(32);
+    std::uniform_int_distribution<int> year(1800, 2100), month(1, 12), day(1, 28);
+    std::uniform_real_distribution<float> hour(0, 24), latitude(-60, 60), longitude(-180, 180);
+    std::vector<PersonRecord> charts;
+    for (int i = 0; i < 200; ++i)
+        charts.push_back(chart_at(year(random), month(random), day(random), hour(random),
+                                  latitude(random), longitude(random)));
+    return charts;
+}
+
+double gap(double a, double b) {
+    return std::fabs(std::remainder(a - b, 360.0));
+}
 
 char system_letter(HouseSystem system) {
     switch (system) {
