@@ -1,11 +1,14 @@
-// Placidus houses, Midheaven and Ascendant, and the house of each body.
+// The houses (Placidus and the other systems), Midheaven and Ascendant, and
+// the house of each body.
 #pragma once
 
 #include <string>
 
 #include "persons/record.h"
 
-enum class HouseSystem { kPlacidus, kKoch, kRegiomontanus, kCampanus, kEqual, kWholeSign, kPorphyry };
+enum class HouseSystem {
+    kPlacidus, kKoch, kRegiomontanus, kCampanus, kEqual, kWholeSign, kPorphyry
+};
 
 // Chosen once at start-up or per command; Placidus unless the user asks.
 extern HouseSystem house_system;
@@ -19,7 +22,7 @@ bool house_system_from_name(const std::string& name, HouseSystem& system);
 
 // False after a compute_houses for which some Placidus cusp has no solution
 // (circumpolar degrees of the ecliptic): that cusp then holds the secant's
-// last estimate, always finite.
+// last estimate, always finite. Koch houses have none beyond the polar circles.
 extern bool HousesConverged;
 
 // Sets Cusp[1..12], Ascendant, Midheaven and Ayanamsa of ActivePositions
@@ -55,9 +58,10 @@ double placidus_condition_error(float fraction, float q, float ramc, float obliq
 
 // The other systems, one function each, from the sidereal time, obliquity
 // and latitude the engine gives (all degrees). They fill cusps[1..12] with
-// tropical longitudes 0..360 from the Ascendant and Midheaven given (the
-// ones compute_angles finds, floored to hundredths); false when the
-// system has no cusps there (Koch beyond the polar circles).
+// longitudes 0..360 and keep the Ascendant and Midheaven given (the ones
+// compute_angles finds, floored to hundredths) on cusps 1 and 10, except
+// Equal and Whole Sign, which count from the Ascendant in its own zodiac.
+// False when the system has no cusps there (Koch beyond the polar circles).
 struct HouseFrame {
     float ramc = 0;
     float obliquity = 0;
