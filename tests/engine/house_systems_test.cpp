@@ -48,9 +48,9 @@ PersonRecord chart_at(int year, int month, int day, float ut, float latitude, fl
     return r;
 }
 
-const HouseSystem kSystems[] = {HouseSystem::kPlacidus,  HouseSystem::kKoch,
+const HouseSystem kSystems[] = {HouseSystem::kPlacidus,      HouseSystem::kKoch,
                                 HouseSystem::kRegiomontanus, HouseSystem::kCampanus,
-                                HouseSystem::kEqual,     HouseSystem::kWholeSign,
+                                HouseSystem::kEqual,         HouseSystem::kWholeSign,
                                 HouseSystem::kPorphyry};
 
 TEST_F(Choices, DefaultsArePlacidusAndTropicalWithTheAnglesOnTheirCusps) {
@@ -163,13 +163,20 @@ double gap(double a, double b) {
 
 char system_letter(HouseSystem system) {
     switch (system) {
-        case HouseSystem::kPlacidus: return 'P';
-        case HouseSystem::kKoch: return 'K';
-        case HouseSystem::kRegiomontanus: return 'R';
-        case HouseSystem::kCampanus: return 'C';
-        case HouseSystem::kEqual: return 'E';
-        case HouseSystem::kWholeSign: return 'W';
-        case HouseSystem::kPorphyry: return 'O';
+        case HouseSystem::kPlacidus:
+            return 'P';
+        case HouseSystem::kKoch:
+            return 'K';
+        case HouseSystem::kRegiomontanus:
+            return 'R';
+        case HouseSystem::kCampanus:
+            return 'C';
+        case HouseSystem::kEqual:
+            return 'E';
+        case HouseSystem::kWholeSign:
+            return 'W';
+        case HouseSystem::kPorphyry:
+            return 'O';
     }
     return 'P';
 }
@@ -229,10 +236,10 @@ TEST_P(LibraryHouses, PreciseCuspsAreTheLibrarysOnTwoHundredCharts) {
         for (int h = 1; h <= 12; ++h) {
             const double d = gap(ActivePositions.Cusp[h], cusps[h]);
             worst = std::max(worst, d);
-            EXPECT_LE(d, kShownTolerance) << r.Year << "-" << r.Month << "-" << r.Day << " "
-                                          << r.Hour << " h, latitude " << r.Latitude
-                                          << ": cusp " << h << " " << ActivePositions.Cusp[h]
-                                          << " against " << cusps[h];
+            EXPECT_LE(d, kShownTolerance)
+                << r.Year << "-" << r.Month << "-" << r.Day << " " << r.Hour << " h, latitude "
+                << r.Latitude << ": cusp " << h << " " << ActivePositions.Cusp[h] << " against "
+                << cusps[h];
         }
         EXPECT_LE(gap(ActivePositions.Ascendant, ascmc[0]), kShownTolerance);
         EXPECT_LE(gap(ActivePositions.Midheaven, ascmc[1]), kShownTolerance);
@@ -252,8 +259,7 @@ TEST_P(LibraryHouses, ClassicCuspsAreTheLibrarysForTheClassicFrame) {
     double worst = 0;
     for (const PersonRecord& r : random_charts()) {
         ASSERT_TRUE(compute_houses(r, r.Hour));
-        const SiderealTime st =
-            compute_sidereal_time(r.Month, r.Day, r.Year, r.Hour, r.Longitude);
+        const SiderealTime st = compute_sidereal_time(r.Month, r.Day, r.Year, r.Hour, r.Longitude);
         double cusps[13] = {}, ascmc[10] = {};
         swe_houses_armc(st.ramc, r.Latitude, Obliquity, system_letter(c.system), cusps, ascmc);
         const double ayanamsa = classic_ayanamsa(c.zodiac, precise_julian_day(r, r.Hour));
@@ -316,9 +322,9 @@ TEST_F(Choices, AyanamsaFormulaAgreesWithTheLibraryWithinOneArcsecond) {
 // Sidereal bodies are the library's sidereal ones (precise) and the
 // classic theory's less our ayanamsa (classic).
 TEST_F(Choices, SiderealBodiesAreTropicalLessTheAyanamsa) {
-    const int kLibraryBody[12] = {-1,        SE_SUN,     SE_MOON,   SE_MERCURY,
+    const int kLibraryBody[12] = {-1,        SE_SUN,     SE_MOON,    SE_MERCURY,
                                   SE_VENUS,  SE_MARS,    SE_JUPITER, SE_SATURN,
-                                  SE_URANUS, SE_NEPTUNE, SE_PLUTO,  SE_TRUE_NODE};
+                                  SE_URANUS, SE_NEPTUNE, SE_PLUTO,   SE_TRUE_NODE};
     const std::vector<PersonRecord> charts = random_charts();
     for (Zodiac zodiac : {Zodiac::kLahiri, Zodiac::kFaganBradley}) {
         for (std::size_t i = 0; i < charts.size(); i += 10) {
@@ -344,8 +350,9 @@ TEST_F(Choices, SiderealBodiesAreTropicalLessTheAyanamsa) {
             const double ayanamsa = classic_ayanamsa(zodiac, jd);
             EXPECT_NEAR(ActivePositions.Ayanamsa, ayanamsa, 1e-5);
             for (int b = 1; b <= 11; ++b) {
-                EXPECT_LE(gap(ActivePositions.BodyLongitude[b], tropical.BodyLongitude[b] - ayanamsa),
-                          kShownTolerance)
+                EXPECT_LE(
+                    gap(ActivePositions.BodyLongitude[b], tropical.BodyLongitude[b] - ayanamsa),
+                    kShownTolerance)
                     << b;
                 // Still floored to hundredths, as every shown position is.
                 const float hundredths = ActivePositions.BodyLongitude[b] * 100.0f;

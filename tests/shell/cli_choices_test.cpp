@@ -127,17 +127,17 @@ TEST_F(CommandLineChoices, SiderealChartsAreTheTropicalOnesLessTheAyanamsa) {
         EXPECT_NEAR(std::remainder(t.longitude - ayanamsa - s.longitude, 360.0), 0.0, 0.0101)
             << body;
     }
-    EXPECT_NEAR(std::remainder(number_of(tropical, "ascendant") - ayanamsa -
-                                   number_of(r.out, "ascendant"),
-                               360.0),
-                0.0, 0.0101);
+    EXPECT_NEAR(
+        std::remainder(number_of(tropical, "ascendant") - ayanamsa - number_of(r.out, "ascendant"),
+                       360.0),
+        0.0, 0.0101);
     // The Sun at 280.38 tropical, Capricorn; less 23.86 it is 256.52, Sagittarius.
     EXPECT_EQ(body_of(tropical, "Sun").sign, "\"Capricorn\"");
     EXPECT_EQ(body_of(r.out, "Sun").sign, "\"Sagittarius\"");
 
-    const CliRun text = run_cli({"chart", "--date", "2000-01-01", "--time", "12.00", "--zone", "0",
-                                 "--lat", "51.29", "--lon", "0", "--zodiac", "fagan-bradley",
-                                 "--houses", "whole-sign"});
+    const CliRun text =
+        run_cli({"chart", "--date", "2000-01-01", "--time", "12.00", "--zone", "0", "--lat",
+                 "51.29", "--lon", "0", "--zodiac", "fagan-bradley", "--houses", "whole-sign"});
     ASSERT_EQ(text.status, 0);
     EXPECT_NE(text.out.find("House system      Whole Sign\n"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("Zodiac            Fagan-Bradley, ayanamsa 24\xC2\xB0"),
@@ -148,9 +148,9 @@ TEST_F(CommandLineChoices, SiderealChartsAreTheTropicalOnesLessTheAyanamsa) {
 // In Whole Sign houses a body's house is counted in signs from the
 // Ascendant's sign, and the Ascendant itself is no cusp.
 TEST_F(CommandLineChoices, WholeSignHousesCountSignsFromTheAscendant) {
-    const char* const kSigns[] = {"Aries", "Taurus", "Gemini", "Cancer", "Leo", "Virgo",
-                                  "Libra", "Scorpius", "Sagittarius", "Capricorn", "Aquarius",
-                                  "Pisces"};
+    const char* const kSigns[] = {"Aries",       "Taurus",    "Gemini",   "Cancer",
+                                  "Leo",         "Virgo",     "Libra",    "Scorpius",
+                                  "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
     for (const char* zodiac : {"tropical", "lahiri"}) {
         const CliRun r = run_cli(chart_of({"--houses", "whole-sign", "--zodiac", zodiac}));
         ASSERT_EQ(r.status, 0) << r.err;
@@ -204,8 +204,7 @@ TEST_F(CommandLineChoices, DerivedChartsKeepTheChoices) {
                          std::floor(number_of(natal, "ascendant") / 30);
     EXPECT_NE(signs, 0.0);
     for (const char* body : {"Sun", "Moon", "Venus", "Saturn", "Pluto"}) {
-        const double moved =
-            body_of(directed.out, body).longitude - body_of(natal, body).longitude;
+        const double moved = body_of(directed.out, body).longitude - body_of(natal, body).longitude;
         EXPECT_NEAR(std::remainder(moved - 30 * signs, 360.0), 0.0, 2e-3)
             << body << " moved " << moved;
     }
