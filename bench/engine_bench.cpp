@@ -91,9 +91,9 @@ BENCHMARK(BM_HousesOnly);
 
 // Each house system over the same moments, Placidus first as the yardstick.
 void BM_HouseSystem(benchmark::State& state) {
-    const HouseSystem systems[] = {HouseSystem::kPlacidus,  HouseSystem::kKoch,
+    const HouseSystem systems[] = {HouseSystem::kPlacidus,      HouseSystem::kKoch,
                                    HouseSystem::kRegiomontanus, HouseSystem::kCampanus,
-                                   HouseSystem::kEqual,     HouseSystem::kWholeSign,
+                                   HouseSystem::kEqual,         HouseSystem::kWholeSign,
                                    HouseSystem::kPorphyry};
     house_system = systems[state.range(0)];
     state.SetLabel(house_system_option_name(house_system));

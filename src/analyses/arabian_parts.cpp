@@ -5,9 +5,9 @@
 #include "analyses/rows.h"
 #include "engine/angles.h"
 #include "engine/exchange.h"
+#include "engine/sidereal.h"
 #include "engine/transforms.h"
 #include "engine/zodiac.h"
-#include "engine/sidereal.h"
 #include "persons/record.h"
 #include "screen/format.h"
 #include "screen/keys.h"
@@ -32,8 +32,9 @@ float arabian_part_longitude(const ArabianPart& part, const PositionSet& set, bo
 }
 
 bool is_night_chart() {
-    return is_below_horizon(tropical_longitude(ActivePositions, ActivePositions.BodyLongitude[kSun]),
-                            0.0f, ActiveRecord.Latitude);
+    return is_below_horizon(
+        tropical_longitude(ActivePositions, ActivePositions.BodyLongitude[kSun]), 0.0f,
+        ActiveRecord.Latitude);
 }
 
 void arabian_parts(int use_chart_kind) {

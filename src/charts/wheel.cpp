@@ -97,18 +97,17 @@ void draw_houses(float ox, float oy, const PositionSet& houses, int inner_radius
     const float* cusps = houses.Cusp;
     // Equal and Whole Sign houses need not begin at the angles: the axes and
     // their labels then go to the Ascendant and Midheaven themselves.
-    const bool angles_on_cusps =
-        houses.Ascendant == cusps[1] && houses.Midheaven == cusps[10];
+    const bool angles_on_cusps = houses.Ascendant == cusps[1] && houses.Midheaven == cusps[10];
     const float ascendant = houses.Ascendant;
-    const float angle_longitude[13] = {0, ascendant, 0, 0, houses.Midheaven + 180, 0, 0,
-                                       ascendant + 180, 0, 0, houses.Midheaven, 0, 0};
+    const float angle_longitude[13] = {0, ascendant,       0, 0, houses.Midheaven + 180, 0,
+                                       0, ascendant + 180, 0, 0, houses.Midheaven,       0,
+                                       0};
     float theta = angles_on_cusps ? 90 : wheel_angle(cusps[1], ascendant);
     for (int h = 1; h <= 12; ++h) {
         if (h > 1) theta = float_modulo(theta + cusps[h] - cusps[h - 1], 360);
         radial_line(ox, oy, kHub, static_cast<float>(inner_radius), theta, kBlue);
         if (h % 3 != 1) continue;
-        const float axis =
-            angles_on_cusps ? theta : wheel_angle(angle_longitude[h], ascendant);
+        const float axis = angles_on_cusps ? theta : wheel_angle(angle_longitude[h], ascendant);
         if (h == 1 || h == 10) {
             WheelPoint end = wheel_point(ox, oy, static_cast<float>(inner_radius), axis);
             int slot = h == 1 ? 12 : 13;

@@ -395,7 +395,8 @@ void fill_cusps(const HouseFrame& frame, const float eastern[4], float* cusps) {
     cusps[12] = eastern[1];
     cusps[2] = eastern[2];
     cusps[3] = eastern[3];
-    for (int h : {1, 10, 11, 12, 2, 3}) cusps[(h + 5) % 12 + 1] = float_modulo(cusps[h] + 180.0f, 360.0f);
+    for (int h : {1, 10, 11, 12, 2, 3})
+        cusps[(h + 5) % 12 + 1] = float_modulo(cusps[h] + 180.0f, 360.0f);
 }
 
 // Cusps 11, 12, 2, 3 on the circles through the north and south points and
@@ -469,14 +470,13 @@ bool koch_cusps(const HouseFrame& frame, float* cusps) {
     const double ramc = frame.ramc * kRadian, obliquity = frame.obliquity * kRadian;
     const double midheaven = std::atan2(std::sin(ramc), std::cos(ramc) * std::cos(obliquity));
     const double declination = std::asin(std::sin(obliquity) * std::sin(midheaven));
-    const double semi_arc =
-        90.0 + std::asin(std::clamp(std::tan(frame.latitude * kRadian) * std::tan(declination),
-                                    -1.0, 1.0)) / kRadian;
+    const double sine = std::tan(frame.latitude * kRadian) * std::tan(declination);
+    const double semi_arc = 90.0 + std::asin(std::clamp(sine, -1.0, 1.0)) / kRadian;
     float eastern[4];
     const double thirds[4] = {-2, -1, 1, 2};
     for (int k = 0; k < 4; ++k) {
-        const Sky sky = sky_at(frame.ramc + thirds[k] * semi_arc / 3.0, frame.obliquity,
-                               frame.latitude);
+        const Sky sky =
+            sky_at(frame.ramc + thirds[k] * semi_arc / 3.0, frame.obliquity, frame.latitude);
         eastern[k] = circle_cusp(sky, sky.east);
     }
     fill_cusps(frame, eastern, cusps);
@@ -506,13 +506,20 @@ bool counts_from_ascendant(HouseSystem system) {
 
 bool system_cusps(HouseSystem system, const HouseFrame& frame, float* cusps) {
     switch (system) {
-        case HouseSystem::kKoch: return koch_cusps(frame, cusps);
-        case HouseSystem::kRegiomontanus: return regiomontanus_cusps(frame, cusps);
-        case HouseSystem::kCampanus: return campanus_cusps(frame, cusps);
-        case HouseSystem::kEqual: return equal_cusps(frame, cusps);
-        case HouseSystem::kWholeSign: return whole_sign_cusps(frame, cusps);
-        case HouseSystem::kPorphyry: return porphyry_cusps(frame, cusps);
-        case HouseSystem::kPlacidus: break;
+        case HouseSystem::kKoch:
+            return koch_cusps(frame, cusps);
+        case HouseSystem::kRegiomontanus:
+            return regiomontanus_cusps(frame, cusps);
+        case HouseSystem::kCampanus:
+            return campanus_cusps(frame, cusps);
+        case HouseSystem::kEqual:
+            return equal_cusps(frame, cusps);
+        case HouseSystem::kWholeSign:
+            return whole_sign_cusps(frame, cusps);
+        case HouseSystem::kPorphyry:
+            return porphyry_cusps(frame, cusps);
+        case HouseSystem::kPlacidus:
+            break;
     }
     return true;
 }

@@ -7,7 +7,13 @@
 #include "persons/record.h"
 
 enum class HouseSystem {
-    kPlacidus, kKoch, kRegiomontanus, kCampanus, kEqual, kWholeSign, kPorphyry
+    kPlacidus,
+    kKoch,
+    kRegiomontanus,
+    kCampanus,
+    kEqual,
+    kWholeSign,
+    kPorphyry
 };
 
 // Chosen once at start-up or per command; Placidus unless the user asks.

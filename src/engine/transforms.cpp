@@ -123,7 +123,8 @@ float moon_event(bool rising) {
     }
     auto event = [rising]() {
         const float lambda = tropical_longitude(ActivePositions, ActivePositions.BodyLongitude[2]);
-        const float alpha = right_ascension_hours(lambda, ActivePositions.BodyLatitude[2], Obliquity);
+        const float alpha =
+            right_ascension_hours(lambda, ActivePositions.BodyLatitude[2], Obliquity);
         const float delta = declination(lambda, ActivePositions.BodyLatitude[2], Obliquity);
         return rising ? rising_time(alpha, delta, ActiveRecord.Latitude)
                       : setting_time(alpha, delta, ActiveRecord.Latitude);
@@ -141,8 +142,9 @@ float moon_event(bool rising) {
 }
 
 float moon_right_ascension() {
-    return right_ascension_hours(tropical_longitude(ActivePositions, ActivePositions.BodyLongitude[2]),
-                                 ActivePositions.BodyLatitude[2], Obliquity);
+    return right_ascension_hours(
+        tropical_longitude(ActivePositions, ActivePositions.BodyLongitude[2]),
+        ActivePositions.BodyLatitude[2], Obliquity);
 }
 
 }  // namespace

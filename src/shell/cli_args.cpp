@@ -19,9 +19,9 @@
 #include "persons/city_bank.h"
 #include "persons/city_zones.h"
 #include "persons/frames.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/timezones.h"
-#include "platform/cp437.h"
 #include "screen/format.h"
 #include "tables/moon_phases.h"
 

@@ -70,13 +70,12 @@ std::string choice_note(bool unsolved, bool precise) {
     const bool sidereal = chart_zodiac != Zodiac::kTropical;
     const std::string system = houses ? house_system_display_name(house_system) : "";
     const std::string zodiac = zodiac_display_name(chart_zodiac);
-    const std::string short_zodiac = !sidereal                        ? ""
+    const std::string short_zodiac = !sidereal                         ? ""
                                      : chart_zodiac == Zodiac::kLahiri ? "Lah."
                                                                        : "F-B";
     const int room = ((precise ? 568 : 632) - (unsolved ? 536 : 368)) / 8;
     const std::string joint = houses && sidereal ? " " : "";
-    for (const std::string& text :
-         {system + joint + zodiac, system + joint + short_zodiac, system})
+    for (const std::string& text : {system + joint + zodiac, system + joint + short_zodiac, system})
         if (static_cast<int>(text.size()) <= room) return text;
     return "";
 }

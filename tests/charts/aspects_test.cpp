@@ -78,7 +78,7 @@ TEST_F(AspectLines, ColoursAndTheTwoAngles) {
     at(13, 200, 400);   // Midheaven point
     for (int i = 4; i <= 11; ++i) at(i, 400 + 20 * i, 50);
     float inner[12] = {0, 90, 180, 30};
-    for (int i = 4; i <= 11; ++i) inner[i] = 345;   // aspect nothing but each other
+    for (int i = 4; i <= 11; ++i) inner[i] = 345;  // aspect nothing but each other
     RadixAspectsOrbit = 10;
     draw_aspect_lines(a, inner, 0, 270);
 

@@ -104,8 +104,8 @@ TEST(StatusNotes, OtherHouseSystemsAndZodiacsAreNamedBesidePrecise) {
         {"polar koch, lahiri", PositionEngine::kClassic, kPolarSettings, HouseSystem::kKoch,
          Zodiac::kLahiri, 632 - 88, "Koch Lahiri"},
         // Too long beside "Houses not converged": the zodiac in short.
-        {"polar koch, fagan-bradley", PositionEngine::kClassic, kPolarSettings,
-         HouseSystem::kKoch, Zodiac::kFaganBradley, 632 - 64, "Koch F-B"},
+        {"polar koch, fagan-bradley", PositionEngine::kClassic, kPolarSettings, HouseSystem::kKoch,
+         Zodiac::kFaganBradley, 632 - 64, "Koch F-B"},
         {"precise porphyry", PositionEngine::kPrecise, nullptr, HouseSystem::kPorphyry,
          Zodiac::kTropical, 568 - 64, "Porphyry"},
         {"precise polar koch", PositionEngine::kPrecise, kPolarSettings, HouseSystem::kKoch,
