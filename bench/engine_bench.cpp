@@ -11,6 +11,7 @@
 #include "engine/position_set.h"
 #include "engine/positions.h"
 #include "engine/precise.h"
+#include "engine/sidereal.h"
 #include "persons/record.h"
 #include "shell/cli.h"
 #include "shell/cli_args.h"
@@ -87,6 +88,33 @@ void BM_HousesOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HousesOnly);
+
+// Each house system over the same moments, Placidus first as the yardstick.
+void BM_HouseSystem(benchmark::State& state) {
+    const HouseSystem systems[] = {HouseSystem::kPlacidus,      HouseSystem::kKoch,
+                                   HouseSystem::kRegiomontanus, HouseSystem::kCampanus,
+                                   HouseSystem::kEqual,         HouseSystem::kWholeSign,
+                                   HouseSystem::kPorphyry};
+    house_system = systems[state.range(0)];
+    state.SetLabel(house_system_option_name(house_system));
+    const std::vector<PersonRecord>& all = moments();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const PersonRecord& r = all[i];
+        i = (i + 1) % all.size();
+        benchmark::DoNotOptimize(compute_houses(r, r.Hour));
+    }
+    house_system = HouseSystem::kPlacidus;
+}
+BENCHMARK(BM_HouseSystem)->DenseRange(0, 6);
+
+// A sidereal chart: the ayanamsa is subtracted from every longitude.
+void BM_FullChartSidereal(benchmark::State& state) {
+    chart_zodiac = Zodiac::kLahiri;
+    spread_charts(state, 10, true);
+    chart_zodiac = Zodiac::kTropical;
+}
+BENCHMARK(BM_FullChartSidereal);
 
 // The same chart through the Swiss Ephemeris (classic values first, then the library's).
 void BM_FullChartPrecise(benchmark::State& state) {

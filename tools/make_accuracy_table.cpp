@@ -9,6 +9,8 @@
 // floored to hundredths.
 // The page depends only on the two engines (and on whether the Swiss
 // Ephemeris finds its files), so running it again gives the same page.
+#include <swephexp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include "engine/position_set.h"
 #include "engine/positions.h"
 #include "engine/precise.h"
+#include "engine/sidereal.h"
 #include "persons/record.h"
 #include "screen/format.h"
 #include "tables/moon_phases.h"
@@ -195,6 +198,110 @@ std::string events_section() {
     return text;
 }
 
+// 2,000 charts from 1800 to 2100 at latitudes from 60S to 60N, at hours and
+// longitudes that wander.
+std::vector<PersonRecord> house_charts() {
+    std::vector<PersonRecord> charts;
+    for (int i = 0; i < 2000; ++i) {
+        PersonRecord r = BlankRecord;
+        calendar_date(julian_day(1, 1, kFirstSoundYear) + i * 54.7, r.Month, r.Day, r.Year);
+        r.Hour = static_cast<float>((i * 7) % 24) + 0.37f;
+        r.Latitude = static_cast<float>((i * 37) % 121 - 60);
+        r.Longitude = static_cast<float>((i * 71) % 360 - 180);
+        charts.push_back(r);
+    }
+    return charts;
+}
+
+// The largest difference of any cusp, classic against precise, in degrees.
+double worst_cusp(HouseSystem system, Zodiac zodiac, const std::vector<PersonRecord>& charts) {
+    house_system = system;
+    chart_zodiac = zodiac;
+    double worst = 0;
+    for (const PersonRecord& r : charts) {
+        position_engine = PositionEngine::kClassic;
+        compute_houses(r, r.Hour);
+        const PositionSet classic = ActivePositions;
+        position_engine = PositionEngine::kPrecise;
+        compute_houses(r, r.Hour);
+        // Whole Sign cusps jump a sign with the Ascendant: its Ascendant stands for them.
+        const bool steps = system == HouseSystem::kWholeSign;
+        for (int h = 1; h <= 12; ++h)
+            worst = std::max(worst, std::fabs(std::remainder(
+                                        steps ? classic.Ascendant - ActivePositions.Ascendant
+                                              : classic.Cusp[h] - ActivePositions.Cusp[h],
+                                        360.0)));
+    }
+    house_system = HouseSystem::kPlacidus;
+    chart_zodiac = Zodiac::kTropical;
+    position_engine = PositionEngine::kClassic;
+    return worst;
+}
+
+std::string houses_and_zodiacs() {
+    const std::vector<PersonRecord> charts = house_charts();
+    const HouseSystem systems[] = {HouseSystem::kPlacidus,      HouseSystem::kKoch,
+                                   HouseSystem::kRegiomontanus, HouseSystem::kCampanus,
+                                   HouseSystem::kEqual,         HouseSystem::kWholeSign,
+                                   HouseSystem::kPorphyry};
+    const Zodiac zodiacs[] = {Zodiac::kTropical, Zodiac::kLahiri, Zodiac::kFaganBradley};
+    std::string page = "\n## House systems and zodiacs\n\n";
+    page +=
+        "The houses are the program's own in both engines, computed from the engine's "
+        "sidereal time and obliquity. With the precise engine every cusp of every system "
+        "is the Swiss Ephemeris's (`swe_houses_ex`) to within 0.01 degrees, the display's "
+        "flooring, and with the classic engine's sidereal time and obliquity to within "
+        "the same (tests/engine/house_systems_test.cpp, 200 random charts). What the "
+        "classic sidereal time and obliquity differ by (the table above) moves the cusps "
+        "further; the largest difference of any cusp, classic against precise, on " +
+        std::to_string(charts.size()) +
+        " charts from 1800 to 2100 between 60S and 60N, in degrees (for Whole "
+        "Sign, of the Ascendant, since its cusps step by a sign):\n\n";
+    page += "| Houses | tropical | Lahiri | Fagan-Bradley |\n|---|---:|---:|---:|\n";
+    for (HouseSystem system : systems) {
+        page += std::string("| ") + house_system_display_name(system) + " |";
+        for (Zodiac zodiac : zodiacs)
+            page += " " + fixed(worst_cusp(system, zodiac, charts), 3) + " |";
+        page += "\n";
+    }
+    page +=
+        "\nThe tests hold every classic cusp within 0.025 degrees of the library's for "
+        "its own moment.\n";
+    page +=
+        "\nBeyond the polar circles Koch, like Placidus, has no cusps: the charts say "
+        "\"Houses not converged\" and show Porphyry's cusps in their place.\n\n";
+    page +=
+        "A sidereal longitude is the tropical one less the ayanamsa of the moment. The "
+        "precise engine takes the library's (its sidereal modes, with nutation, as its "
+        "apparent positions have it); the classic engine a formula of our own: the "
+        "zodiac's value at its epoch carried by the general precession in longitude "
+        "(IAU 2006). Largest difference of that formula from the library's mean ayanamsa "
+        "(`swe_get_ayanamsa_ex_ut` with `SEFLG_NONUT`) and from its true one, 1800 to "
+        "2100, in seconds of arc:\n\n";
+    page += "| Zodiac | against the mean | against the true |\n|---|---:|---:|\n";
+    for (Zodiac zodiac : {Zodiac::kLahiri, Zodiac::kFaganBradley}) {
+        swe_set_sid_mode(zodiac == Zodiac::kLahiri ? SE_SIDM_LAHIRI : SE_SIDM_FAGAN_BRADLEY, 0, 0);
+        double mean_worst = 0, true_worst = 0;
+        for (double jd = julian_day(1, 1, kFirstSoundYear);
+             jd < julian_day(1, 1, kLastSoundYear + 1); jd += 1.0) {
+            double mean = 0;
+            char error[AS_MAXCH];
+            swe_get_ayanamsa_ex_ut(jd, SEFLG_SWIEPH | SEFLG_NONUT, &mean, error);
+            const double ours = classic_ayanamsa(zodiac, jd);
+            mean_worst = std::max(mean_worst, std::fabs(ours - mean) * 3600.0);
+            true_worst =
+                std::max(true_worst, std::fabs(ours - precise_ayanamsa(zodiac, jd)) * 3600.0);
+        }
+        page += std::string("| ") + zodiac_display_name(zodiac) + " | " + fixed(mean_worst, 2) +
+                " | " + fixed(true_worst, 2) + " |\n";
+    }
+    page +=
+        "\nClassic sidereal bodies are the theory's floored longitudes less the ayanamsa, "
+        "floored again, so they may lie up to 0.01 degrees lower than the table of "
+        "longitudes above says.\n";
+    return page;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -337,6 +444,7 @@ int main(int argc, char** argv) {
         page += " " + s.first + (s.last == s.first ? "" : ".." + s.last);
     }
     page += body ? "\n" : "- none\n";
+    page += houses_and_zodiacs();
 
     page += events_section();
 

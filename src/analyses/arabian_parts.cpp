@@ -5,6 +5,7 @@
 #include "analyses/rows.h"
 #include "engine/angles.h"
 #include "engine/exchange.h"
+#include "engine/sidereal.h"
 #include "engine/transforms.h"
 #include "engine/zodiac.h"
 #include "persons/record.h"
@@ -25,13 +26,15 @@ const ArabianPart kArabianParts[kArabianPartCount] = {
 float arabian_part_longitude(const ArabianPart& part, const PositionSet& set, bool night) {
     const float a = set.BodyLongitude[part.a];
     const float b = set.BodyLongitude[part.b];
-    const float asc = set.Cusp[1];
+    const float asc = set.Ascendant;
     const float sum = night ? asc + a : asc + b;
     return normalise_degrees(sum - (night ? b : a));
 }
 
 bool is_night_chart() {
-    return is_below_horizon(ActivePositions.BodyLongitude[kSun], 0.0f, ActiveRecord.Latitude);
+    return is_below_horizon(
+        tropical_longitude(ActivePositions, ActivePositions.BodyLongitude[kSun]), 0.0f,
+        ActiveRecord.Latitude);
 }
 
 void arabian_parts(int use_chart_kind) {

@@ -104,16 +104,16 @@ std::array<float, 5> element_points(const PositionSet& set) {
         if (element >= 1) e[static_cast<std::size_t>(element)] += points;
     };
     const float* lon = set.BodyLongitude;
-    add(set.Cusp[1], 3);
+    add(set.Ascendant, 3);
     add(lon[kSun], 3);
     add(lon[kMoon], 3);
     for (int b = kMercury; b <= kSaturn; ++b) add(lon[b], 2);
     for (int b = kUranus; b <= kPluto; ++b) add(lon[b], 1);
-    const int mc_ruler = ruler_at(set.Cusp[10]);
-    const int asc_ruler = ruler_at(set.Cusp[1]);
+    const int mc_ruler = ruler_at(set.Midheaven);
+    const int asc_ruler = ruler_at(set.Ascendant);
     if (mc_ruler >= 1) add(lon[mc_ruler], 1);
     if (asc_ruler >= 1) add(lon[asc_ruler], 1);
-    add(30.0f * static_cast<float>(sign_of(set.Cusp[10]) - 1), 1);
+    add(30.0f * static_cast<float>(sign_of(set.Midheaven) - 1), 1);
     return e;
 }
 

@@ -41,7 +41,7 @@ std::array<float, 11> planet_energy_values(bool traditional) {
     const PositionSet& set = ActivePositions;
     const int n = traditional ? 7 : 10;
     std::array<float, 11> e{};
-    e[0] = forty_degree_phase(set.Cusp[1]);
+    e[0] = forty_degree_phase(set.Ascendant);
     for (int b = 1; b <= n; ++b) {
         const float l = set.BodyLongitude[b];
         float value = forty_degree_phase(l);
@@ -116,7 +116,7 @@ bool planets_influence() {
     if (chart_kind != "Solar Return") return false;
     swap_chart_kind_data();
     const int x = 1, y = LowerDataFrame.y1;
-    const int ruler = ruler_of_sign(sign_of(ActivePositions.Cusp[1]), true);
+    const int ruler = ruler_of_sign(sign_of(ActivePositions.Ascendant), true);
     const PersonRecord& r = ActiveRecord;
     const std::array<InfluencePeriod, 7> periods =
         influence_periods(ruler, julian_day(r.Month, r.Day, r.Year));

@@ -93,8 +93,8 @@ const AspectRule kTransitAspectPoints[] = {
 };
 
 float point_of(const PositionSet& set, int point) {
-    if (point == kAsc) return set.Cusp[1];
-    if (point == kMidheaven) return set.Cusp[10];
+    if (point == kAsc) return set.Ascendant;
+    if (point == kMidheaven) return set.Midheaven;
     return set.BodyLongitude[point];
 }
 
@@ -140,7 +140,7 @@ FortunePoints fortune_points(const PositionSet& chart, const PositionSet* radix)
     house_positions(chart.BodyLongitude, chart.Cusp, house, 11);
     add_houses(f, kHousePoints, std::size(kHousePoints), house);
 
-    if (house[kSun] == 1 && angular_distance(chart.BodyLongitude[kSun], chart.Cusp[1]) <= 5)
+    if (house[kSun] == 1 && angular_distance(chart.BodyLongitude[kSun], chart.Ascendant) <= 5)
         add(f, kSun, 14);
 
     add_aspects(f, kAspectPoints, std::size(kAspectPoints), chart, chart);

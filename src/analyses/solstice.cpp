@@ -8,6 +8,7 @@
 #include "engine/calendar.h"
 #include "engine/exchange.h"
 #include "engine/position_set.h"
+#include "engine/sidereal.h"
 #include "engine/transforms.h"
 #include "engine/zodiac.h"
 #include "persons/frames.h"
@@ -100,12 +101,12 @@ AscendantMovement ascendant_movement_list(int years) {
     restore_active_state(chart);
     const PositionSet& set = ActivePositions;
     for (int p = 3; p <= 11; ++p) {
-        const float l = set.BodyLongitude[p], b = set.BodyLatitude[p];
+        const float l = tropical_longitude(set, set.BodyLongitude[p]), b = set.BodyLatitude[p];
         rising[p] = rising_time(right_ascension_hours(l, b, Obliquity), declination(l, b, Obliquity),
                                 R.Latitude);
     }
     for (int h = 1; h <= 12; ++h) {
-        const float l = set.Cusp[h];
+        const float l = tropical_longitude(set, set.Cusp[h]);
         rising[11 + h] = rising_time(right_ascension_hours(l, 0.0f, Obliquity),
                                      declination(l, 0.0f, Obliquity), R.Latitude);
     }

@@ -7,6 +7,7 @@
 #include "engine/angles.h"
 #include "engine/exchange.h"
 #include "engine/position_set.h"
+#include "engine/sidereal.h"
 #include "engine/transforms.h"
 #include "persons/record.h"
 #include "screen/format.h"
@@ -75,7 +76,8 @@ void draw_alto_azimuth_chart() {
 
     const PositionSet& set = ActivePositions;
     for (int body = 1; body <= 11; ++body) {
-        const float lambda = set.BodyLongitude[body], beta = set.BodyLatitude[body];
+        const float lambda = tropical_longitude(set, set.BodyLongitude[body]);
+        const float beta = set.BodyLatitude[body];
         const float alpha = right_ascension_hours(lambda, beta, Obliquity);
         const float delta = declination(lambda, beta, Obliquity);
         const HorizontalPosition h = horizontal_coordinates(alpha, delta, ActiveRecord.Latitude);

@@ -83,7 +83,8 @@ const char* aspect_stroke(Aspect aspect) {
     return "";
 }
 
-void draw_aspect_lines(const AspectAnchors& anchors, const float* inner, const float* cusps) {
+void draw_aspect_lines(const AspectAnchors& anchors, const float* inner, float ascendant,
+                       float midheaven) {
     int h = half_orb(RadixAspectsOrbit);
     for (int i = 1; i <= 11; ++i) {
         for (int j = 1; j <= 11; ++j) {
@@ -92,11 +93,11 @@ void draw_aspect_lines(const AspectAnchors& anchors, const float* inner, const f
         }
     }
     for (int i = 1; i <= 11; ++i) {
-        int colour = line_colour(aspect_kind(aspect_separation(inner[i], cusps[1]), h));
+        int colour = line_colour(aspect_kind(aspect_separation(inner[i], ascendant), h));
         if (colour >= 0) aspect_line(anchors, i, 12, colour);
     }
     for (int i = 1; i <= 11; ++i) {
-        Aspect a = aspect_kind(aspect_separation(inner[i], cusps[10]), h);
+        Aspect a = aspect_kind(aspect_separation(inner[i], midheaven), h);
         if (a == Aspect::Opposition) continue;   // it would lie along the Midheaven axis
         int colour = line_colour(a);
         if (colour >= 0) aspect_line(anchors, i, 13, colour);

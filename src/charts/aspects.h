@@ -17,6 +17,7 @@ const char* aspect_stroke(Aspect aspect);
 
 // Lines between the anchors of aspected bodies and to the Ascendant (12) and
 // Midheaven (13) points, with the radix orb in effect.
-void draw_aspect_lines(const AspectAnchors& anchors, const float* inner, const float* cusps);
+void draw_aspect_lines(const AspectAnchors& anchors, const float* inner, float ascendant,
+                       float midheaven);
 // A: the aspect grid over the lower data frame; waits for a key, restores.
 void show_aspectarium();

@@ -38,7 +38,7 @@ void draw_against_natal(const PositionSet& slot, std::int16_t orb) {
     const std::int16_t radix_orb = RadixAspectsOrbit;
     RadixAspectsOrbit = orb;
     TwoRingFlag = 1;
-    draw_chart_wheel(ActivePositions.BodyLongitude, slot.BodyLongitude, ActivePositions.Cusp);
+    draw_chart_wheel(ActivePositions.BodyLongitude, slot.BodyLongitude, ActivePositions);
     RadixAspectsOrbit = radix_orb;
 }
 
@@ -51,7 +51,7 @@ void draw_solar_return_chart(int style) {
         TwoRingFlag = 1;
         // After the wheel's exchange: the return inside with its houses, the natal bodies outside.
         draw_chart_wheel(ActivePositions.BodyLongitude, SolarReturnPositions.BodyLongitude,
-                         ActivePositions.Cusp);
+                         ActivePositions);
         legend("Radix planets outside");
     } else if (style == 2) {
         draw_western_wheel(170);
@@ -67,7 +67,7 @@ void draw_transit_chart(int style) {
         TwoRingFlag = 1;
         // After the wheel's exchange: the natal bodies and houses inside, the transits outside.
         draw_chart_wheel(TransitPositions.BodyLongitude, ActivePositions.BodyLongitude,
-                         TransitPositions.Cusp);
+                         TransitPositions);
         radix_ephemeris(1, 260);
         legend("Transit planets outside");
     } else if (style == 2) {

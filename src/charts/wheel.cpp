@@ -90,27 +90,35 @@ void draw_zodiac_band(float ox, float oy, int ascendant_degree) {
     }
 }
 
-void draw_houses(float ox, float oy, const float* cusps, int inner_radius,
+void draw_houses(float ox, float oy, const PositionSet& houses, int inner_radius,
                  AspectAnchors& anchors) {
     static const char* const labels[13] = {"", "I", "", "", "IV", "", "", "VII",
                                            "", "", "X", "", ""};
-    float theta = 90;
+    const float* cusps = houses.Cusp;
+    // Equal and Whole Sign houses need not begin at the angles: the axes and
+    // their labels then go to the Ascendant and Midheaven themselves.
+    const bool angles_on_cusps = houses.Ascendant == cusps[1] && houses.Midheaven == cusps[10];
+    const float ascendant = houses.Ascendant;
+    const float angle_longitude[13] = {0, ascendant,       0, 0, houses.Midheaven + 180, 0,
+                                       0, ascendant + 180, 0, 0, houses.Midheaven,       0,
+                                       0};
+    float theta = angles_on_cusps ? 90 : wheel_angle(cusps[1], ascendant);
     for (int h = 1; h <= 12; ++h) {
         if (h > 1) theta = float_modulo(theta + cusps[h] - cusps[h - 1], 360);
         radial_line(ox, oy, kHub, static_cast<float>(inner_radius), theta, kBlue);
+        if (h % 3 != 1) continue;
+        const float axis = angles_on_cusps ? theta : wheel_angle(angle_longitude[h], ascendant);
         if (h == 1 || h == 10) {
-            WheelPoint end = wheel_point(ox, oy, static_cast<float>(inner_radius), theta);
+            WheelPoint end = wheel_point(ox, oy, static_cast<float>(inner_radius), axis);
             int slot = h == 1 ? 12 : 13;
             anchors.x[slot] = static_cast<int>(end.x);
             anchors.y[slot] = static_cast<int>(end.y);
         }
-        if (h % 3 == 1) {
-            radial_line(ox, oy, 0, static_cast<float>(inner_radius), theta, kWhite);
-            radial_line(ox, oy, kOuterRim, kOuterRim + 7, theta, kWhite);
-            // The label goes into the text cell of the pixel the point lands on.
-            WheelPoint at = wheel_point(ox, oy, 80, float_modulo(theta + 6, 360));
-            print_at(labels[h], pixel(at.y) / 8 + 1, pixel(at.x) / 8 + 1, kCyan);
-        }
+        radial_line(ox, oy, 0, static_cast<float>(inner_radius), axis, kWhite);
+        radial_line(ox, oy, kOuterRim, kOuterRim + 7, axis, kWhite);
+        // The label goes into the text cell of the pixel the point lands on.
+        WheelPoint at = wheel_point(ox, oy, 80, float_modulo(axis + 6, 360));
+        print_at(labels[h], pixel(at.y) / 8 + 1, pixel(at.x) / 8 + 1, kCyan);
     }
 }
 
@@ -187,7 +195,7 @@ GlyphSpread spread_glyph_angles(const float* longitudes) {
     return s;
 }
 
-void draw_chart_wheel(const float* inner, const float* outer, const float* cusps) {
+void draw_chart_wheel(const float* inner, const float* outer, const PositionSet& houses) {
     clear_chart_area();
     draw_box(0, 0, 639, 480, kGreen);
     bool two_rings = outer != nullptr;
@@ -201,20 +209,22 @@ void draw_chart_wheel(const float* inner, const float* outer, const float* cusps
 
     // The zodiac band and the houses hang one pixel below the circles' centre.
     const float ring_x = kWheelX, ring_y = kWheelY + 1;
-    int ascendant_degree = static_cast<int>(std::nearbyint(cusps[1]));
+    // The Ascendant due left, in every house system.
+    const float ascendant = houses.Ascendant;
+    int ascendant_degree = static_cast<int>(std::nearbyint(ascendant));
     draw_zodiac_band(ring_x, ring_y, ascendant_degree);
     AspectAnchors anchors{};
-    draw_houses(ring_x, ring_y, cusps, radii.inner_set, anchors);
+    draw_houses(ring_x, ring_y, houses, radii.inner_set, anchors);
 
     float inner_radius = static_cast<float>(radii.inner_set);
-    draw_ring_bodies(inner, cusps[1], inner_radius, inner_radius + 18, inner_radius + 5, &anchors);
+    draw_ring_bodies(inner, ascendant, inner_radius, inner_radius + 18, inner_radius + 5, &anchors);
     if (two_rings) {
         float outer_radius = static_cast<float>(radii.outer_set);
-        draw_ring_bodies(outer, cusps[1], outer_radius, outer_radius + 18, outer_radius + 5,
+        draw_ring_bodies(outer, ascendant, outer_radius, outer_radius + 18, outer_radius + 5,
                          nullptr);
     }
 
-    draw_aspect_lines(anchors, inner, cusps);
+    draw_aspect_lines(anchors, inner, houses.Ascendant, houses.Midheaven);
     ephemeris_table(1, 50);
     if (chart_kind == "Radix") houses_table(1, 260);
     swap_chart_kind_data();
@@ -285,7 +295,7 @@ void draw_western_wheel(int radius) {
 
 void radix_chart_european() {
     chart_kind = "Radix";
-    draw_chart_wheel(ActivePositions.BodyLongitude, nullptr, ActivePositions.Cusp);
+    draw_chart_wheel(ActivePositions.BodyLongitude, nullptr, ActivePositions);
 }
 
 void radix_chart_western() {

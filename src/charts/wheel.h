@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/position_set.h"
 #include "screen/text.h"  // draw_glyph_at, shared with the tables
 
 // 1 while the last chart drawn was a two-ring comparison (read by the
@@ -56,9 +57,10 @@ struct AspectAnchors {
     int y[14];
 };
 
-// The European wheel. outer is null for one ring. The arrays are read after
-// the chart-kind exchange, so callers pass the slots that then hold the sets.
-void draw_chart_wheel(const float* inner, const float* outer, const float* cusps);
+// The European wheel. outer is null for one ring; the cusps and angles are
+// those of `houses`. All are read after the chart-kind exchange, so callers
+// pass the slots that then hold the sets.
+void draw_chart_wheel(const float* inner, const float* outer, const PositionSet& houses);
 
 // Where the Western wheel puts each body: its house (1..12), the pen angle
 // in the house's 30-degree sector and the stacking radius.

@@ -20,6 +20,9 @@ void exchange_with_active(PersonRecord& record, PositionSet& set) {
         std::swap(active.RetroMark[i], set.RetroMark[i]);
     }
     for (int h = 1; h <= 12; ++h) std::swap(active.Cusp[h], set.Cusp[h]);
+    std::swap(active.Ascendant, set.Ascendant);
+    std::swap(active.Midheaven, set.Midheaven);
+    std::swap(active.Ayanamsa, set.Ayanamsa);
     const PersonRecord& now = ActiveRecord;
     SiderealTimeHours =
         compute_sidereal_time(now.Month, now.Day, now.Year, now.Hour + now.TimeZone, now.Longitude)

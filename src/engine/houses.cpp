@@ -8,8 +8,10 @@
 #include "engine/calendar.h"
 #include "engine/position_set.h"
 #include "engine/precise.h"
+#include "engine/sidereal.h"
 
 bool HousesConverged = true;
+HouseSystem house_system = HouseSystem::kPlacidus;
 
 namespace {
 
@@ -312,6 +314,238 @@ void compute_angles(float ramc, float minus_obliquity, float latitude) {
     set_angles(ramc, minus_obliquity, latitude);
 }
 
+namespace {
+
+struct HouseSystemName {
+    HouseSystem system;
+    const char* option;
+    const char* display;
+};
+
+const HouseSystemName kHouseSystems[] = {
+    {HouseSystem::kPlacidus, "placidus", "Placidus"},
+    {HouseSystem::kKoch, "koch", "Koch"},
+    {HouseSystem::kRegiomontanus, "regiomontanus", "Regiomontanus"},
+    {HouseSystem::kCampanus, "campanus", "Campanus"},
+    {HouseSystem::kEqual, "equal", "Equal"},
+    {HouseSystem::kWholeSign, "whole-sign", "Whole Sign"},
+    {HouseSystem::kPorphyry, "porphyry", "Porphyry"},
+};
+
+const HouseSystemName& name_of(HouseSystem system) {
+    for (const HouseSystemName& n : kHouseSystems)
+        if (n.system == system) return n;
+    return kHouseSystems[0];
+}
+
+struct Vector {
+    double x, y, z;
+};
+
+Vector operator*(double k, const Vector& v) {
+    return {k * v.x, k * v.y, k * v.z};
+}
+Vector operator+(const Vector& a, const Vector& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vector cross(const Vector& a, const Vector& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double dot(const Vector& a, const Vector& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// The sky of a moment in equatorial unit vectors: the meridian's point of
+// the equator, the east point, the zenith and the north point of the horizon.
+struct Sky {
+    Vector meridian, east, zenith, north;
+    double sin_obliquity, cos_obliquity;
+};
+
+Sky sky_at(double ramc, double obliquity, double latitude) {
+    const double t = ramc * kRadian, phi = latitude * kRadian;
+    const Vector meridian{std::cos(t), std::sin(t), 0}, pole{0, 0, 1};
+    Sky sky;
+    sky.meridian = meridian;
+    sky.east = {-std::sin(t), std::cos(t), 0};
+    sky.zenith = std::cos(phi) * meridian + std::sin(phi) * pole;
+    sky.north = -std::sin(phi) * meridian + std::cos(phi) * pole;
+    sky.sin_obliquity = std::sin(obliquity * kRadian);
+    sky.cos_obliquity = std::cos(obliquity * kRadian);
+    return sky;
+}
+
+// Longitude of the point east of the meridian where the ecliptic crosses the
+// great circle through the north and south points of the horizon and
+// `through`. With `through` the east point that circle is the horizon.
+float circle_cusp(const Sky& sky, const Vector& through) {
+    const Vector ecliptic_pole{0, -sky.sin_obliquity, sky.cos_obliquity};
+    Vector d = cross(ecliptic_pole, cross(sky.north, through));
+    if (dot(d, sky.east) < 0) d = -1.0 * d;
+    const double y = d.y * sky.cos_obliquity + d.z * sky.sin_obliquity;
+    const float longitude = static_cast<float>(wrapped_degrees(std::atan2(y, d.x) / kRadian));
+    return longitude >= 360.0f ? 0.0f : longitude;
+}
+
+// The angles as given, and cusps 11, 12, 2, 3 with their opposites.
+void fill_cusps(const HouseFrame& frame, const float eastern[4], float* cusps) {
+    cusps[1] = frame.ascendant;
+    cusps[10] = frame.midheaven;
+    cusps[11] = eastern[0];
+    cusps[12] = eastern[1];
+    cusps[2] = eastern[2];
+    cusps[3] = eastern[3];
+    for (int h : {1, 10, 11, 12, 2, 3})
+        cusps[(h + 5) % 12 + 1] = float_modulo(cusps[h] + 180.0f, 360.0f);
+}
+
+// Cusps 11, 12, 2, 3 on the circles through the north and south points and
+// the points 30, 60, 120 and 150 degrees east of `top` along the great
+// circle from `top` through the east point.
+void circle_cusps(const HouseFrame& frame, const Sky& sky, const Vector& top, float* cusps) {
+    float eastern[4];
+    const double offsets[4] = {30, 60, 120, 150};
+    for (int k = 0; k < 4; ++k) {
+        const double h = offsets[k] * kRadian;
+        eastern[k] = circle_cusp(sky, std::cos(h) * top + std::sin(h) * sky.east);
+    }
+    fill_cusps(frame, eastern, cusps);
+}
+
+}  // namespace
+
+const char* house_system_option_name(HouseSystem system) {
+    return name_of(system).option;
+}
+
+const char* house_system_display_name(HouseSystem system) {
+    return name_of(system).display;
+}
+
+bool house_system_from_name(const std::string& name, HouseSystem& system) {
+    for (const HouseSystemName& n : kHouseSystems) {
+        if (name != n.option) continue;
+        system = n.system;
+        return true;
+    }
+    return false;
+}
+
+// Regiomontanus: the equator divided in twelve from the meridian.
+bool regiomontanus_cusps(const HouseFrame& frame, float* cusps) {
+    const Sky sky = sky_at(frame.ramc, frame.obliquity, frame.latitude);
+    circle_cusps(frame, sky, sky.meridian, cusps);
+    return true;
+}
+
+// Campanus: the prime vertical divided in twelve from the zenith.
+bool campanus_cusps(const HouseFrame& frame, float* cusps) {
+    const Sky sky = sky_at(frame.ramc, frame.obliquity, frame.latitude);
+    circle_cusps(frame, sky, sky.zenith, cusps);
+    return true;
+}
+
+// Porphyry: each quadrant between the angles in three equal parts.
+bool porphyry_cusps(const HouseFrame& frame, float* cusps) {
+    const double above = wrapped_degrees(static_cast<double>(frame.ascendant) - frame.midheaven);
+    const double below = 180.0 - above;
+    const float eastern[4] = {
+        static_cast<float>(wrapped_degrees(frame.midheaven + above / 3.0)),
+        static_cast<float>(wrapped_degrees(frame.midheaven + 2.0 * above / 3.0)),
+        static_cast<float>(wrapped_degrees(frame.ascendant + below / 3.0)),
+        static_cast<float>(wrapped_degrees(frame.ascendant + 2.0 * below / 3.0)),
+    };
+    fill_cusps(frame, eastern, cusps);
+    return true;
+}
+
+// Koch: the cusps rise at the thirds of the time the Midheaven's degree
+// takes to rise to the meridian (its diurnal semi-arc), before and after now.
+// Beyond the polar circles that degree need not rise at all.
+bool koch_cusps(const HouseFrame& frame, float* cusps) {
+    if (std::fabs(frame.latitude) >= 90.0f - frame.obliquity) {
+        porphyry_cusps(frame, cusps);
+        return false;
+    }
+    const double ramc = frame.ramc * kRadian, obliquity = frame.obliquity * kRadian;
+    const double midheaven = std::atan2(std::sin(ramc), std::cos(ramc) * std::cos(obliquity));
+    const double declination = std::asin(std::sin(obliquity) * std::sin(midheaven));
+    const double sine = std::tan(frame.latitude * kRadian) * std::tan(declination);
+    const double semi_arc = 90.0 + std::asin(std::clamp(sine, -1.0, 1.0)) / kRadian;
+    float eastern[4];
+    const double thirds[4] = {-2, -1, 1, 2};
+    for (int k = 0; k < 4; ++k) {
+        const Sky sky =
+            sky_at(frame.ramc + thirds[k] * semi_arc / 3.0, frame.obliquity, frame.latitude);
+        eastern[k] = circle_cusp(sky, sky.east);
+    }
+    fill_cusps(frame, eastern, cusps);
+    return true;
+}
+
+// Equal: thirty degrees each from the Ascendant.
+bool equal_cusps(const HouseFrame& frame, float* cusps) {
+    for (int h = 1; h <= 12; ++h)
+        cusps[h] = float_modulo(frame.ascendant + 30.0f * static_cast<float>(h - 1), 360.0f);
+    return true;
+}
+
+// Whole Sign: house n is the n-th sign from the Ascendant's, whole.
+bool whole_sign_cusps(const HouseFrame& frame, float* cusps) {
+    const float first = 30.0f * std::floor(frame.ascendant / 30.0f);
+    for (int h = 1; h <= 12; ++h)
+        cusps[h] = float_modulo(first + 30.0f * static_cast<float>(h - 1), 360.0f);
+    return true;
+}
+
+namespace {
+
+bool counts_from_ascendant(HouseSystem system) {
+    return system == HouseSystem::kEqual || system == HouseSystem::kWholeSign;
+}
+
+bool system_cusps(HouseSystem system, const HouseFrame& frame, float* cusps) {
+    switch (system) {
+        case HouseSystem::kKoch:
+            return koch_cusps(frame, cusps);
+        case HouseSystem::kRegiomontanus:
+            return regiomontanus_cusps(frame, cusps);
+        case HouseSystem::kCampanus:
+            return campanus_cusps(frame, cusps);
+        case HouseSystem::kEqual:
+            return equal_cusps(frame, cusps);
+        case HouseSystem::kWholeSign:
+            return whole_sign_cusps(frame, cusps);
+        case HouseSystem::kPorphyry:
+            return porphyry_cusps(frame, cusps);
+        case HouseSystem::kPlacidus:
+            break;
+    }
+    return true;
+}
+
+// Every cusp and angle less the ayanamsa. The angles are not floored a
+// second time: they stay within a hundredth of the true ones.
+void to_chart_zodiac(PositionSet& set, float ayanamsa, const HouseFrame& frame) {
+    set.Ascendant = zodiac_longitude(set.Ascendant, ayanamsa);
+    set.Midheaven = zodiac_longitude(set.Midheaven, ayanamsa);
+    set.Ayanamsa = ayanamsa;
+    if (counts_from_ascendant(house_system)) {
+        HouseFrame sidereal = frame;
+        sidereal.ascendant = set.Ascendant;
+        sidereal.midheaven = set.Midheaven;
+        system_cusps(house_system, sidereal, set.Cusp);
+        return;
+    }
+    for (int h : {2, 3, 5, 6, 8, 9, 11, 12}) set.Cusp[h] = zodiac_longitude(set.Cusp[h], ayanamsa);
+    set.Cusp[1] = set.Ascendant;
+    set.Cusp[10] = set.Midheaven;
+    set.Cusp[7] = float_modulo(set.Cusp[1] + 180.0f, 360.0f);
+    set.Cusp[4] = float_modulo(set.Cusp[10] + 180.0f, 360.0f);
+}
+
+}  // namespace
+
 KELVORAN_LANE_CLONES bool compute_houses(const PersonRecord& record, float universal_hours) {
     SiderealTime st = compute_sidereal_time(record.Month, record.Day, record.Year, universal_hours,
                                             record.Longitude);
@@ -333,6 +567,17 @@ KELVORAN_LANE_CLONES bool compute_houses(const PersonRecord& record, float unive
     bool converged = true;
     const float midheaven = ActivePositions.Cusp[10];
     const float ascendant = ActivePositions.Cusp[1];
+    ActivePositions.Ascendant = ascendant;
+    ActivePositions.Midheaven = midheaven;
+    ActivePositions.Ayanamsa = 0;
+    const HouseFrame frame{st.ramc, epsilon, latitude, ascendant, midheaven};
+    if (house_system != HouseSystem::kPlacidus) {
+        converged = system_cusps(house_system, frame, ActivePositions.Cusp);
+        if (chart_zodiac != Zodiac::kTropical)
+            to_chart_zodiac(ActivePositions, chart_ayanamsa(record, universal_hours), frame);
+        HousesConverged = converged;
+        return converged;
+    }
     float fractions[4];
     PlacidusCusp secant[4];
     for (int k = 0; k < 4; ++k) fractions[k] = kPlacidusCusps[k].fraction;
@@ -346,6 +591,8 @@ KELVORAN_LANE_CLONES bool compute_houses(const PersonRecord& record, float unive
         ActivePositions.Cusp[rule.opposite] = float_modulo(cusp.longitude + 180.0f, 360.0f);
     }
     HousesConverged = converged;
+    if (chart_zodiac != Zodiac::kTropical)
+        to_chart_zodiac(ActivePositions, chart_ayanamsa(record, universal_hours), frame);
     return converged;
 }
 

@@ -11,6 +11,11 @@ struct PositionSet {
     float BodyLatitude[12] = {};    // 1..11, degrees, negative south
     float Cusp[13] = {};            // 1..12: 1 Ascendant, 4 IC, 7 Descendant, 10 MC
     char RetroMark[12] = {};        // ' ' direct, 'r' retrograde, 0 (empty) Moon and node
+    // The angles themselves: Cusp[1] and Cusp[10] in the quadrant systems,
+    // not in the Equal (Midheaven) and Whole Sign (both) houses.
+    float Ascendant = 0;
+    float Midheaven = 0;
+    float Ayanamsa = 0;             // subtracted from every longitude above; 0 tropical
 };
 
 extern PositionSet ActivePositions;

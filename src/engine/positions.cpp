@@ -6,6 +6,7 @@
 #include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/precise.h"
+#include "engine/sidereal.h"
 
 PositionSet ActivePositions;
 PositionSet ProgressedPositions;
@@ -366,6 +367,19 @@ KELVORAN_LANE_CLONES void compute_positions(const PersonRecord& record, float un
                        geo.retrograde[i] ? 'r' : ' ');
     }
     ActivePositions.BodyLatitude[1] = 0;
+    ActivePositions.Ayanamsa = 0;
+    if (chart_zodiac != Zodiac::kTropical) {
+        // Sidereal: the theories' longitudes less the ayanamsa, floored again.
+        const float ayanamsa = static_cast<float>(
+            classic_ayanamsa(chart_zodiac, precise_julian_day(record, universal_hours)));
+        for (int s = 1; s <= 11; ++s) {
+            const bool written = s <= last_body || (s == kNode && last_body >= 2);
+            if (!written) continue;
+            float& longitude = ActivePositions.BodyLongitude[s];
+            longitude = modulo_360(truncate_hundredths(zodiac_longitude(longitude, ayanamsa)));
+        }
+        ActivePositions.Ayanamsa = ayanamsa;
+    }
     // The classic values stay for any body the library cannot give.
     if (position_engine == PositionEngine::kPrecise)
         compute_precise_positions(record, universal_hours, last_body);

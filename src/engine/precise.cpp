@@ -7,6 +7,7 @@
 #include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/position_set.h"
+#include "engine/sidereal.h"
 
 #ifdef KELVORAN_HAVE_SWE
 #include <swephexp.h>
@@ -87,6 +88,7 @@ bool compute_precise_positions(const PersonRecord& record, float universal_hours
     open_library();
     const double jd = precise_julian_day(record, universal_hours);
     PositionSet& set = ActivePositions;
+    const float ayanamsa = static_cast<float>(precise_ayanamsa(chart_zodiac, jd));
     bool all = true;
     for (int s = 1; s <= 11; ++s) {
         if (s > last_body && s != 2 && s != 11) continue;
@@ -95,7 +97,7 @@ bool compute_precise_positions(const PersonRecord& record, float universal_hours
             all = false;
             continue;
         }
-        const float longitude = static_cast<float>(out[0]);
+        const float longitude = zodiac_longitude(static_cast<float>(out[0]), ayanamsa);
         const float latitude = s == kSun || s == kNode ? 0.0f : static_cast<float>(out[1]);
         const float motion = static_cast<float>(out[3]);
         set.BodyLongitude[s] = modulo_360(truncate_hundredths(longitude));
@@ -107,6 +109,7 @@ bool compute_precise_positions(const PersonRecord& record, float universal_hours
         else
             set.RetroMark[s] = s != kSun && motion < 0 ? 'r' : ' ';
     }
+    set.Ayanamsa = ayanamsa;
     const PreciseFrame frame = precise_frame(record, universal_hours);
     SiderealTimeHours = frame.sidereal_hours;
     Obliquity = frame.obliquity;
@@ -268,7 +271,22 @@ bool precise_eclipses(double from, double to, PreciseEclipses& found) {
     return true;
 }
 
+double precise_ayanamsa(Zodiac zodiac, double julian_day) {
+    if (zodiac == Zodiac::kTropical) return 0;
+    open_library();
+    swe_set_sid_mode(zodiac == Zodiac::kLahiri ? SE_SIDM_LAHIRI : SE_SIDM_FAGAN_BRADLEY, 0, 0);
+    double ayanamsa = 0;
+    char error[AS_MAXCH];
+    if (swe_get_ayanamsa_ex_ut(julian_day, SEFLG_SWIEPH, &ayanamsa, error) < 0)
+        return classic_ayanamsa(zodiac, julian_day);
+    return ayanamsa;
+}
+
 #else
+
+double precise_ayanamsa(Zodiac zodiac, double julian_day) {
+    return classic_ayanamsa(zodiac, julian_day);
+}
 
 bool precise_engine_available() {
     return false;

@@ -6,6 +6,8 @@
 
 #include "persons/record.h"
 
+enum class Zodiac;
+
 enum class PositionEngine { kClassic, kPrecise };
 
 // Chosen once at start-up or per command; classic unless the user asks.
@@ -66,3 +68,7 @@ struct PreciseEclipses {
 // The solar (global) and lunar eclipses whose greatest moment lies in
 // [from, to), from the library's own searches; at most 24 (a year holds seven).
 bool precise_eclipses(double from, double to, PreciseEclipses& found);
+
+// The library's ayanamsa of a sidereal zodiac at a Julian day (universal
+// time), with nutation; 0 for the tropical zodiac or without the library.
+double precise_ayanamsa(Zodiac zodiac, double julian_day);

@@ -6,6 +6,7 @@
 #include "engine/calendar.h"
 #include "engine/position_set.h"
 #include "engine/positions.h"
+#include "engine/sidereal.h"
 #include "persons/record.h"
 
 float right_ascension_hours(float longitude, float latitude, float obliquity) {
@@ -100,7 +101,7 @@ namespace {
 float sun_event(bool rising) {
     const float kept = ActivePositions.BodyLongitude[1];
     auto event = [rising]() {
-        const float lambda = ActivePositions.BodyLongitude[1];
+        const float lambda = tropical_longitude(ActivePositions, ActivePositions.BodyLongitude[1]);
         const float alpha = right_ascension_hours(lambda, 0.0f, Obliquity);
         const float delta = declination(lambda, 0.0f, Obliquity);
         return rising ? rising_time(alpha, delta, ActiveRecord.Latitude)
@@ -121,10 +122,10 @@ float moon_event(bool rising) {
         latitudes[i] = ActivePositions.BodyLatitude[kKept[i]];
     }
     auto event = [rising]() {
-        const float alpha = right_ascension_hours(ActivePositions.BodyLongitude[2],
-                                                  ActivePositions.BodyLatitude[2], Obliquity);
-        const float delta = declination(ActivePositions.BodyLongitude[2],
-                                        ActivePositions.BodyLatitude[2], Obliquity);
+        const float lambda = tropical_longitude(ActivePositions, ActivePositions.BodyLongitude[2]);
+        const float alpha =
+            right_ascension_hours(lambda, ActivePositions.BodyLatitude[2], Obliquity);
+        const float delta = declination(lambda, ActivePositions.BodyLatitude[2], Obliquity);
         return rising ? rising_time(alpha, delta, ActiveRecord.Latitude)
                       : setting_time(alpha, delta, ActiveRecord.Latitude);
     };
@@ -141,8 +142,9 @@ float moon_event(bool rising) {
 }
 
 float moon_right_ascension() {
-    return right_ascension_hours(ActivePositions.BodyLongitude[2], ActivePositions.BodyLatitude[2],
-                                 Obliquity);
+    return right_ascension_hours(
+        tropical_longitude(ActivePositions, ActivePositions.BodyLongitude[2]),
+        ActivePositions.BodyLatitude[2], Obliquity);
 }
 
 }  // namespace

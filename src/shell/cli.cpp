@@ -87,7 +87,9 @@ std::string usage_text() {
     for (const CliCommand& command : kCommands) text += command.usage;
     text +=
         "  kelvoran --help | --version\n"
-        "Every mode and command also takes --engine classic|precise (default classic).\n";
+        "Every mode and command also takes --engine classic|precise (default classic),\n"
+        "--houses placidus|koch|regiomontanus|campanus|equal|whole-sign|porphyry\n"
+        "(default placidus) and --zodiac tropical|lahiri|fagan-bradley (default tropical).\n";
     return text + kConventions;
 }
 

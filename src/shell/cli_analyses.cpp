@@ -55,7 +55,7 @@ Analyses collect() {
     if (chart_kind == "Solar Return") {
         a.has_periods = true;
         const PersonRecord& r = ActiveRecord;
-        a.periods = influence_periods(ruler_of_sign(sign_of(set.Cusp[1]), true),
+        a.periods = influence_periods(ruler_of_sign(sign_of(set.Ascendant), true),
                                       julian_day(r.Month, r.Day, r.Year));
     }
     a.night = is_night_chart();

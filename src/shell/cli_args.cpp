@@ -11,15 +11,17 @@
 #include "engine/calendar.h"
 #include "engine/derived.h"
 #include "engine/exchange.h"
+#include "engine/houses.h"
 #include "engine/position_set.h"
 #include "engine/precise.h"
+#include "engine/sidereal.h"
 #include "engine/zodiac.h"
 #include "persons/city_bank.h"
 #include "persons/city_zones.h"
 #include "persons/frames.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/timezones.h"
-#include "platform/cp437.h"
 #include "screen/format.h"
 #include "tables/moon_phases.h"
 
@@ -33,6 +35,8 @@ OptionValues parse_options(int argc, char** argv, const std::vector<std::string>
     };
     OptionValues values;
     position_engine = PositionEngine::kClassic;
+    house_system = HouseSystem::kPlacidus;
+    chart_zodiac = Zodiac::kTropical;
     for (int i = 2; i < argc; ++i) {
         std::string name = argv[i];
         std::string value;
@@ -58,7 +62,8 @@ OptionValues parse_options(int argc, char** argv, const std::vector<std::string>
             if (space == std::string::npos || space == 0 || space + 1 == value.size() ||
                 value.find(' ', space + 1) != std::string::npos)
                 throw UsageError{name + " needs two values"};
-        } else if (known(with_value, name) || name == "--engine") {
+        } else if (known(with_value, name) || name == "--engine" || name == "--houses" ||
+                   name == "--zodiac") {
             if (!inline_value) {
                 if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0)
                     throw UsageError{name + " needs a value"};
@@ -75,7 +80,29 @@ OptionValues parse_options(int argc, char** argv, const std::vector<std::string>
         std::string problem;
         if (!choose_engine(it->second, problem)) throw UsageError{problem};
     }
+    if (const auto it = values.find("--houses"); it != values.end()) {
+        std::string problem;
+        if (!choose_house_system(it->second, problem)) throw UsageError{problem};
+    }
+    if (const auto it = values.find("--zodiac"); it != values.end()) {
+        std::string problem;
+        if (!choose_zodiac(it->second, problem)) throw UsageError{problem};
+    }
     return values;
+}
+
+bool choose_house_system(const std::string& name, std::string& problem) {
+    if (house_system_from_name(name, house_system)) return true;
+    problem = "--houses: '" + name +
+              "' is not a house system (placidus, koch, regiomontanus, campanus, equal, "
+              "whole-sign or porphyry)";
+    return false;
+}
+
+bool choose_zodiac(const std::string& name, std::string& problem) {
+    if (zodiac_from_name(name, chart_zodiac)) return true;
+    problem = "--zodiac: '" + name + "' is not a zodiac (tropical, lahiri or fagan-bradley)";
+    return false;
 }
 
 bool choose_engine(const std::string& name, std::string& problem) {

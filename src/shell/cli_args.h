@@ -27,13 +27,20 @@ using OptionValues = std::map<std::string, std::string>;
 // Reads argv[2..] as "--name value", "--name=value" or "--flag"; an option
 // of with_two_values takes the next two arguments, kept as "first second".
 // Every command also takes "--engine classic|precise", which sets
-// position_engine (classic when it is not given).
+// position_engine (classic when it is not given), "--houses SYSTEM" and
+// "--zodiac ZODIAC", which set house_system and chart_zodiac (Placidus and
+// tropical when they are not given).
 OptionValues parse_options(int argc, char** argv, const std::vector<std::string>& with_value,
                            const std::vector<std::string>& flags,
                            const std::vector<std::string>& with_two_values = {});
 // Sets position_engine from "classic" or "precise"; false with the reason
 // when the name is unknown or the precise engine is not built in.
 bool choose_engine(const std::string& name, std::string& problem);
+// Set house_system from "placidus", "koch", "regiomontanus", "campanus",
+// "equal", "whole-sign" or "porphyry", and chart_zodiac from "tropical",
+// "lahiri" or "fagan-bradley"; false with the reason for any other name.
+bool choose_house_system(const std::string& name, std::string& problem);
+bool choose_zodiac(const std::string& name, std::string& problem);
 // The years in which the classic theory holds (see docs/accuracy.md).
 inline constexpr int kClassicFirstYear = 1800;
 inline constexpr int kClassicLastYear = 2100;

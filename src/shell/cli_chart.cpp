@@ -9,6 +9,7 @@
 #include "engine/exchange.h"
 #include "engine/houses.h"
 #include "engine/position_set.h"
+#include "engine/sidereal.h"
 #include "engine/zodiac.h"
 #include "persons/frames.h"
 #include "persons/record.h"
@@ -46,8 +47,8 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
     warn_classic_years(err, "chart", record.Year, record.Year);
     warn_incomplete_precise(err, "chart");
     if (!converged)
-        err << "kelvoran chart: warning: the Placidus houses did not converge (no solution at "
-               "this latitude and moment)\n";
+        err << "kelvoran chart: warning: the " << house_system_display_name(house_system)
+            << " houses did not converge (no solution at this latitude and moment)\n";
     // Cusps that did not converge are unordered estimates: a house taken
     // from them means nothing, so none is given.
     int houses[12] = {};
@@ -79,8 +80,13 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
             << "  \"sidereal_time_hours\": " << shortest(sidereal) << ",\n"
             << "  \"obliquity\": " << shortest(obliquity) << ",\n"
             << "  \"houses_converged\": " << (converged ? "true" : "false") << ",\n"
-            << "  \"ascendant\": " << shortest(p.Cusp[1]) << ",\n"
-            << "  \"midheaven\": " << shortest(p.Cusp[10]) << ",\n"
+            << "  \"house_system\": " << json_string(house_system_option_name(house_system))
+            << ",\n"
+            << "  \"zodiac\": " << json_string(zodiac_option_name(chart_zodiac)) << ",\n";
+        if (chart_zodiac != Zodiac::kTropical)
+            out << "  \"ayanamsa\": " << shortest(p.Ayanamsa) << ",\n";
+        out << "  \"ascendant\": " << shortest(p.Ascendant) << ",\n"
+            << "  \"midheaven\": " << shortest(p.Midheaven) << ",\n"
             << "  \"bodies\": [\n";
         for (int i = 1; i <= 11; ++i) {
             out << "    {\"index\": " << i << ", \"name\": " << json_string(body_name(i))
@@ -120,7 +126,10 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
         out << padded(roman_numeral(h), 11) << padded(deg_min(degree_in_sign(p.Cusp[h])), 11)
             << sign_name(sign_of(p.Cusp[h])) << "\n";
     }
-    if (!converged)
+    if (!converged && house_system == HouseSystem::kKoch)
+        out << "The Koch cusps have no solution beyond the polar circle: the intermediate\n"
+               "cusps shown are Porphyry's.\n";
+    else if (!converged)
         out << "The Placidus cusps did not converge at this latitude: the intermediate\n"
                "cusps are the last estimates of the search.\n";
     out << "\n"
@@ -129,5 +138,10 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
         << shortest(sidereal) << " h)\n"
         << padded("Obliquity", 18) << trimmed(deg_min(obliquity)) << "  (" << shortest(obliquity)
         << "\xC2\xB0)\n";
+    if (house_system != HouseSystem::kPlacidus)
+        out << padded("House system", 18) << house_system_display_name(house_system) << "\n";
+    if (chart_zodiac != Zodiac::kTropical)
+        out << padded("Zodiac", 18) << zodiac_display_name(chart_zodiac) << ", ayanamsa "
+            << trimmed(deg_min(p.Ayanamsa)) << "  (" << shortest(p.Ayanamsa) << "\xC2\xB0)\n";
     return written(out, err, "chart") ? 0 : 1;
 }

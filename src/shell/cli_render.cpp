@@ -83,8 +83,8 @@ int run_render(int argc, char** argv, std::ostream& out, std::ostream& err) {
     warn_classic_years(err, "render", year, year);
     warn_incomplete_precise(err, "render");
     if (!HousesConverged)
-        err << "kelvoran render: warning: the Placidus houses did not converge (no solution at "
-               "this latitude and moment)\n";
+        err << "kelvoran render: warning: the " << house_system_display_name(house_system)
+            << " houses did not converge (no solution at this latitude and moment)\n";
 
     // The screen as the program shows it after the chart's command.
     const std::string kind = chart_kind;

@@ -75,7 +75,7 @@ void planets_influence_command() {
 void save_person() {
     save_to_data_bank(choose_data_bank("To save"));
     TwoRingFlag = 0;
-    draw_chart_wheel(ActivePositions.BodyLongitude, nullptr, ActivePositions.Cusp);
+    draw_chart_wheel(ActivePositions.BodyLongitude, nullptr, ActivePositions);
 }
 
 // Z: the Moon's progression exists for the radix and solar-return charts.

@@ -95,6 +95,14 @@ Options parse_arguments(int argc, char** argv) {
             const std::string name = value();
             std::string problem;
             if (!choose_engine(name, problem)) throw UsageError{problem};
+        } else if (arg == "--houses") {
+            const std::string name = value();
+            std::string problem;
+            if (!choose_house_system(name, problem)) throw UsageError{problem};
+        } else if (arg == "--zodiac") {
+            const std::string name = value();
+            std::string problem;
+            if (!choose_zodiac(name, problem)) throw UsageError{problem};
         } else if (arg == "--help" || arg == "-h") {
             help = true;
         } else {

@@ -8,6 +8,7 @@
 #include "engine/angles.h"
 #include "engine/exchange.h"
 #include "engine/position_set.h"
+#include "engine/sidereal.h"
 #include "engine/transforms.h"
 #include "persons/frames.h"
 #include "persons/record.h"
@@ -59,12 +60,14 @@ void draw_row(int x, int y, int body, const Layout& layout, const std::vector<st
 
 float alpha_of(int body) {
     const PositionSet& set = ActivePositions;
-    return right_ascension_hours(set.BodyLongitude[body], set.BodyLatitude[body], Obliquity);
+    return right_ascension_hours(tropical_longitude(set, set.BodyLongitude[body]),
+                                 set.BodyLatitude[body], Obliquity);
 }
 
 float delta_of(int body) {
     const PositionSet& set = ActivePositions;
-    return declination(set.BodyLongitude[body], set.BodyLatitude[body], Obliquity);
+    return declination(tropical_longitude(set, set.BodyLongitude[body]), set.BodyLatitude[body],
+                       Obliquity);
 }
 
 // A table of the chart on screen in the lower or upper frame: `values`

@@ -10,6 +10,7 @@
 #include "engine/houses.h"
 #include "engine/position_set.h"
 #include "engine/precise.h"
+#include "engine/sidereal.h"
 #include "persons/frames.h"
 #include "persons/record.h"
 #include "screen/dialogs.h"
@@ -62,6 +63,23 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// The house system and zodiac when they are not the default ones, as much
+// of them as fits between the other notes.
+std::string choice_note(bool unsolved, bool precise) {
+    const bool houses = house_system != HouseSystem::kPlacidus;
+    const bool sidereal = chart_zodiac != Zodiac::kTropical;
+    const std::string system = houses ? house_system_display_name(house_system) : "";
+    const std::string zodiac = zodiac_display_name(chart_zodiac);
+    const std::string short_zodiac = !sidereal                         ? ""
+                                     : chart_zodiac == Zodiac::kLahiri ? "Lah."
+                                                                       : "F-B";
+    const int room = ((precise ? 568 : 632) - (unsolved ? 536 : 368)) / 8;
+    const std::string joint = houses && sidereal ? " " : "";
+    for (const std::string& text : {system + joint + zodiac, system + joint + short_zodiac, system})
+        if (static_cast<int>(text.size()) <= room) return text;
+    return "";
+}
+
 // Right of the footer, where no other drawing goes: what the user must know
 // about the figures on screen. Erased only when something was written, so the
 // bar stays as it always was otherwise.
@@ -72,7 +90,11 @@ void draw_status_notes() {
     const bool precise = position_engine == PositionEngine::kPrecise;
     if (unsolved) draw_rom_text(368, 472, "Houses not converged", kLightRed, 8);
     if (precise) draw_rom_text(576, 472, "Precise", kWhite, 8);
-    written = unsolved || precise;
+    const std::string choice = choice_note(unsolved, precise);
+    if (!choice.empty())
+        draw_rom_text((precise ? 568 : 632) - 8 * static_cast<int>(choice.size()), 472, choice,
+                      kWhite, 8);
+    written = unsolved || precise || !choice.empty();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/exchange.h"
 #include "engine/position_set.h"
 #include "engine/positions.h"
+#include "engine/sidereal.h"
 #include "engine/transforms.h"
 #include "engine/zodiac.h"
 #include "persons/record.h"
@@ -138,12 +139,14 @@ ReturnMoonTable return_moon_table(float next_year_moon) {
     table.step = normalise_degrees(next_year_moon - set.BodyLongitude[2]);
     table.daily = static_cast<float>(table.step / 365.25);
     // Points in the order of right ascension ahead of the Moon; the Moon first.
-    const float moon_alpha = right_ascension_hours(set.BodyLongitude[2], set.BodyLatitude[2], Obliquity);
+    const float moon_alpha = right_ascension_hours(tropical_longitude(set, set.BodyLongitude[2]),
+                                                   set.BodyLatitude[2], Obliquity);
     float key[24];
     int point[24];
     for (int p = 1; p <= 23; ++p) {
         const float latitude = p <= 11 ? set.BodyLatitude[p] : 0.0f;
-        const float alpha = right_ascension_hours(point_longitude(set, p), latitude, Obliquity);
+        const float alpha = right_ascension_hours(tropical_longitude(set, point_longitude(set, p)),
+                                                  latitude, Obliquity);
         key[p] = p == 2 ? -24.0f : -normalise_hours(moon_alpha - alpha);
         point[p] = p;
     }

@@ -83,6 +83,7 @@ TEST(FortuneIndex, AscendantSignScoresOnIndexZero) {
     for (const auto& c : cases) {
         PositionSet chart = equal_houses(100.0f, kQuiet);
         chart.Cusp[1] = c.ascendant;
+        chart.Ascendant = c.ascendant;
         EXPECT_EQ(fortune_points(chart, nullptr).points[0], c.points) << c.ascendant;
     }
 }

@@ -78,10 +78,9 @@ TEST_F(AspectLines, ColoursAndTheTwoAngles) {
     at(13, 200, 400);   // Midheaven point
     for (int i = 4; i <= 11; ++i) at(i, 400 + 20 * i, 50);
     float inner[12] = {0, 90, 180, 30};
-    for (int i = 4; i <= 11; ++i) inner[i] = 345;   // aspect nothing but each other
-    float cusps[13] = {0, 0, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330};
+    for (int i = 4; i <= 11; ++i) inner[i] = 345;  // aspect nothing but each other
     RadixAspectsOrbit = 10;
-    draw_aspect_lines(a, inner, cusps);
+    draw_aspect_lines(a, inner, 0, 270);
 
     EXPECT_GT(near(200, 100, kRed), 0) << "1-2 square";
     EXPECT_GT(near(100, 200, kGreen), 0) << "1-3 sextile";
@@ -106,13 +105,12 @@ TEST_F(AspectLines, OrbOfOneCountsOnlyExactAngles) {
         a.y[i] = i % 2 ? 100 : 300;
     }
     float inner[12] = {0, 0, 61, 200, 200, 200, 200, 200, 200, 200, 200, 200};
-    float cusps[13] = {0, 150, 0, 0, 0, 0, 0, 0, 0, 0, 150, 0, 0};
     RadixAspectsOrbit = 1;
-    draw_aspect_lines(a, inner, cusps);
+    draw_aspect_lines(a, inner, 150, 150);
     // 1 and 2 are 61 apart: a sextile with orb 10, nothing with orb 1.
     EXPECT_EQ(count_colour(plane, (a.x[1] + a.x[2]) / 2, 200, 2, kGreen), 0);
     RadixAspectsOrbit = 10;
-    draw_aspect_lines(a, inner, cusps);
+    draw_aspect_lines(a, inner, 150, 150);
     EXPECT_GT(count_colour(plane, (a.x[1] + a.x[2]) / 2, 200, 1, kGreen), 0);
 }
 

@@ -27,6 +27,9 @@ inline PositionSet equal_houses(float ascendant, const std::vector<float>& bodie
         float cusp = ascendant + 30.0f * static_cast<float>(h - 1);
         set.Cusp[h] = cusp >= 360 ? cusp - 360 : cusp;
     }
+    // These houses keep the angles on cusps 1 and 10.
+    set.Ascendant = set.Cusp[1];
+    set.Midheaven = set.Cusp[10];
     for (int i = 1; i <= 11; ++i) {
         set.BodyLongitude[i] = bodies[static_cast<std::size_t>(i - 1)];
         set.RetroMark[i] = i <= 2 || i == 11 ? 0 : ' ';

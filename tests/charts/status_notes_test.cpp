@@ -6,7 +6,9 @@
 #include <string>
 
 #include "charts/chart_fixture.h"
+#include "engine/houses.h"
 #include "engine/precise.h"
+#include "engine/sidereal.h"
 #include "screen/format.h"
 #include "screen/screen.h"
 #include "screen/text.h"
@@ -23,13 +25,18 @@ const char* const kPolarSettings =
     "Hour = 3.00\r\nRadix_Aspects_Orbit = 10\r\nDirection_Aspects_Orbit = 2\r\n"
     "Progress_Aspects_Orbit = 2\r\n";
 
-ScriptRun run_with(PositionEngine engine, const char* settings) {
+ScriptRun run_with(PositionEngine engine, const char* settings,
+                   HouseSystem system = HouseSystem::kPlacidus, Zodiac zodiac = Zodiac::kTropical) {
     RunOptions options;
     options.write_snapshots = true;
     if (settings) options.files["DEFAULT.DTA"] = settings;
     position_engine = engine;
+    house_system = system;
+    chart_zodiac = zodiac;
     ScriptRun run = run_script("Esc\nsnap chart\n", options);
     position_engine = PositionEngine::kClassic;
+    house_system = HouseSystem::kPlacidus;
+    chart_zodiac = Zodiac::kTropical;
     return run;
 }
 
@@ -93,6 +100,58 @@ TEST(StatusNotes, HousesWithoutSolutionAreNamedInLightRed) {
     const Plane& chart = snap(run, "chart");
     EXPECT_TRUE(shows_rom_text(chart, 368, 472, "Houses not converged", kLightRed));
     EXPECT_TRUE(area_is(chart, 576, 471, 634, 479, kBlue));
+}
+
+// The house system and zodiac, when they are not Placidus and tropical, end
+// just left of "Precise" (or of the bar's end), right-aligned.
+TEST(StatusNotes, OtherHouseSystemsAndZodiacsAreNamedBesidePrecise) {
+    struct Case {
+        const char* what;
+        PositionEngine engine;
+        const char* settings;
+        HouseSystem system;
+        Zodiac zodiac;
+        int x;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"whole sign", PositionEngine::kClassic, nullptr, HouseSystem::kWholeSign,
+         Zodiac::kTropical, 632 - 80, "Whole Sign"},
+        {"lahiri", PositionEngine::kClassic, nullptr, HouseSystem::kPlacidus, Zodiac::kLahiri,
+         632 - 48, "Lahiri"},
+        {"koch and fagan-bradley", PositionEngine::kClassic, nullptr, HouseSystem::kKoch,
+         Zodiac::kFaganBradley, 632 - 144, "Koch Fagan-Bradley"},
+        {"polar koch", PositionEngine::kClassic, kPolarSettings, HouseSystem::kKoch,
+         Zodiac::kTropical, 632 - 32, "Koch"},
+        {"polar koch, lahiri", PositionEngine::kClassic, kPolarSettings, HouseSystem::kKoch,
+         Zodiac::kLahiri, 632 - 88, "Koch Lahiri"},
+        // Too long beside "Houses not converged": the zodiac in short.
+        {"polar koch, fagan-bradley", PositionEngine::kClassic, kPolarSettings, HouseSystem::kKoch,
+         Zodiac::kFaganBradley, 632 - 64, "Koch F-B"},
+        {"precise porphyry", PositionEngine::kPrecise, nullptr, HouseSystem::kPorphyry,
+         Zodiac::kTropical, 568 - 64, "Porphyry"},
+        {"precise polar koch", PositionEngine::kPrecise, kPolarSettings, HouseSystem::kKoch,
+         Zodiac::kFaganBradley, 568 - 32, "Koch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.engine == PositionEngine::kPrecise && !precise_engine_available()) continue;
+        const ScriptRun run = run_with(c.engine, c.settings, c.system, c.zodiac);
+        ASSERT_EQ(run.status, 0);
+        const Plane& chart = snap(run, "chart");
+        EXPECT_TRUE(shows_rom_text(chart, c.x, 472, c.text, kWhite));
+        // Nothing between the other notes and it.
+        const int left = c.settings ? 528 : 360;
+        EXPECT_TRUE(area_is(chart, left, 471, c.x - 1, 479, kBlue));
+        if (c.settings) {
+            EXPECT_TRUE(shows_rom_text(chart, 368, 472, "Houses not converged", kLightRed));
+        }
+        if (c.engine == PositionEngine::kPrecise) {
+            EXPECT_TRUE(shows_rom_text(chart, 576, 472, "Precise", kWhite));
+        } else {
+            EXPECT_TRUE(area_is(chart, 633, 471, 634, 479, kBlue));
+        }
+    }
 }
 
 }  // namespace

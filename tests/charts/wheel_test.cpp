@@ -110,7 +110,7 @@ TEST_F(ChartWheel, TwoRingsInnerGlyphsAt128OuterAt163CuspLinesTo110) {
     }
     ActivePositions = equal_houses(300, inner);
     PositionSet outer_set = equal_houses(300, outer);
-    draw_chart_wheel(ActivePositions.BodyLongitude, outer_set.BodyLongitude, ActivePositions.Cusp);
+    draw_chart_wheel(ActivePositions.BodyLongitude, outer_set.BodyLongitude, ActivePositions);
 
     int colour = jupiter_colour();
     float inner_theta = wheel_angle(inner[kJupiter - 1], 300);
@@ -200,7 +200,7 @@ TEST_F(ChartWheel, OtherKindsLeaveTheLowerFrameEmptyWesternFillsIt) {
     TransitPositions = equal_houses(45, kSpreadOut);
     chart_kind = "Transit";
     draw_chart_wheel(TransitPositions.BodyLongitude, ActivePositions.BodyLongitude,
-                     TransitPositions.Cusp);
+                     TransitPositions);
     EXPECT_EQ(count_in_rect(plane, 3, 260, 156, 468, kBlue), 0);
     clear_plane();
     draw_western_wheel(170);
@@ -215,7 +215,7 @@ TEST_F(ChartWheel, ExchangedSlotsAreRestoredAndTheCallersSetsUnchanged) {
     PersonRecord natal = ActiveRecord;
     chart_kind = "Transit";
     draw_chart_wheel(TransitPositions.BodyLongitude, ActivePositions.BodyLongitude,
-                     TransitPositions.Cusp);
+                     TransitPositions);
     draw_western_wheel(170);
     EXPECT_EQ(0, std::memcmp(&active, &ActivePositions, sizeof active));
     EXPECT_EQ(0, std::memcmp(&transit, &TransitPositions, sizeof transit));
