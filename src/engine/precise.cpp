@@ -227,17 +227,25 @@ bool eclipses_of_kind(bool solar, double from, double to, PreciseEclipses& found
 
 }  // namespace
 
+// The Sun in the chart's zodiac, so that a sidereal return is the Sun's
+// return to its sidereal place, as the classic search finds it.
+static bool sun_in_zodiac(double t, double& longitude, double& motion) {
+    if (!longitude_and_motion(t, kSun, longitude, motion)) return false;
+    longitude -= precise_ayanamsa(chart_zodiac, t);
+    return true;
+}
+
 bool precise_sun_longitude(double julian_day_ut, double& longitude) {
     open_library();
     double motion = 0;
-    return longitude_and_motion(julian_day_ut, kSun, longitude, motion);
+    return sun_in_zodiac(julian_day_ut, longitude, motion);
 }
 
 bool precise_sun_reaches(double guess, double longitude, double& moment) {
     open_library();
     auto offset_at = [longitude](double t, Offset& o) {
         double sun = 0;
-        if (!longitude_and_motion(t, kSun, sun, o.rate)) return false;
+        if (!sun_in_zodiac(t, sun, o.rate)) return false;
         o.value = std::remainder(sun - longitude, 360.0);
         return true;
     };

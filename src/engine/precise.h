@@ -44,10 +44,10 @@ bool compute_precise_positions(const PersonRecord& record, float universal_hours
 // Each is false when the library cannot give the moment (a date outside its
 // range); the caller keeps its own estimate then. Julian days are universal time.
 
-// The Sun's apparent longitude at a moment, not floored (degrees 0..360).
+// The Sun's apparent longitude at a moment in the chart's zodiac, not floored.
 bool precise_sun_longitude(double julian_day_ut, double& longitude);
-// The moment nearest `guess` at which the Sun's apparent longitude is
-// `longitude`, by a bracketed root search, to within 0.01 s.
+// The moment nearest `guess` at which the Sun's apparent longitude in the
+// chart's zodiac is `longitude`, by a bracketed root search, to within 0.01 s.
 bool precise_sun_reaches(double guess, double longitude, double& moment);
 // The moment nearest `guess` at which the Moon stands `angle` degrees east
 // of the Sun (0 new, 90 first quarter, 180 full, 270 last quarter), by a

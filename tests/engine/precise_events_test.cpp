@@ -13,6 +13,7 @@
 #include "engine/position_set.h"
 #include "engine/positions.h"
 #include "engine/precise.h"
+#include "engine/sidereal.h"
 #include "persons/record.h"
 
 #ifdef KELVORAN_HAVE_SWE
@@ -125,6 +126,35 @@ TEST_F(PreciseEvents, SolarReturnsAreWithinASecondOfTheLibrarysSunAcross1800To21
     }
     RecordProperty("largest_seconds", std::to_string(largest));
     std::printf("largest solar-return error against the library's Sun: %.4f s\n", largest);
+}
+
+// A sidereal return is the Sun's return to its sidereal place: about twenty
+// minutes a year of age later than the tropical one, as the ayanamsa grows.
+TEST_F(PreciseEvents, ASiderealReturnIsTheLibrarysSiderealSunsReturn) {
+    chart_zodiac = Zodiac::kLahiri;
+    ActiveRecord = birth(1950, 5, 17, 8.5f, -1, 41.9f, -12.5f);
+    compute_chart_positions();
+    SolarReturnRecord = ActiveRecord;
+    SolarReturnPositions = ActivePositions;
+    ActiveRecord.Year = 2010;
+    compute_solar_return_positions(SolarReturnRecord, SolarReturnPositions.BodyLongitude[kSun]);
+    const double moment = library_moment(ActiveRecord);
+    chart_zodiac = Zodiac::kTropical;
+
+    swe_set_sid_mode(SE_SIDM_LAHIRI, 0, 0);
+    auto sidereal_sun = [](double t) {
+        double x[6];
+        char error[AS_MAXCH];
+        EXPECT_GE(swe_calc_ut(t, SE_SUN, kFlags | SEFLG_SIDEREAL, x, error), 0) << error;
+        return x[0];
+    };
+    const double target = sidereal_sun(library_moment(SolarReturnRecord));
+    double low = moment - 2, high = moment + 2;
+    while (high - low > 0.001 * kSecond) {
+        const double middle = (low + high) / 2;
+        (std::remainder(sidereal_sun(middle) - target, 360.0) < 0 ? low : high) = middle;
+    }
+    EXPECT_LT(std::fabs(moment - (low + high) / 2) / kSecond, 1.0) << "seconds";
 }
 
 TEST_F(PreciseEvents, TheTrueNodesMarkFollowsTheSignOfItsSpeed) {
