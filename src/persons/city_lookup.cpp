@@ -19,21 +19,27 @@ constexpr char kLatinExtendedA[] =
     "SsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
 static_assert(sizeof kLatin1 == 65 && sizeof kLatinExtendedA == 129);
 
-// The code point starting at text[i] (i is moved past it); an invalid byte
-// stands for itself.
+constexpr std::uint32_t kInvalid = 0xFFFFFFFF;
+
+// The code point starting at text[i] (i is moved past it); kInvalid for a
+// byte that starts none, which is then kept as it is.
 std::uint32_t next_code_point(const std::string& text, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
     const int extra = lead >= 0xF0 && lead < 0xF8 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
-    if (lead < 0x80 || extra == 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
+    if (lead < 0x80) {
         ++i;
         return lead;
+    }
+    if (extra == 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
+        ++i;
+        return kInvalid;
     }
     std::uint32_t point = lead & (0x3F >> extra);
     for (int k = 1; k <= extra; ++k) {
         if ((byte(i + k) & 0xC0) != 0x80) {
             ++i;
-            return lead;
+            return kInvalid;
         }
         point = (point << 6) | (byte(i + k) & 0x3F);
     }
