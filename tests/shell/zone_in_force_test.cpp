@@ -93,10 +93,14 @@ TEST(ZoneInForce, BeforeTheZonesFirstRuleItIsTheCitysOwnMeanTime) {
     // Lyon, 1 June 1880: Europe/Paris begins on 16 March 1891. The bank's
     // 4.84671 degrees East x 240 s = 1163.2 s: 0:19:23 East.
     const ScriptRun run =
-        run_script(birth_in("LYON", "6", "1", "1880", "snap question\ntext \"Y\"\n"));
+        run_script(birth_in("LYON", "6", "1", "1880",
+                            "snap question\ntext \"Y\"\nwait\nsnap listing\n"));
     EXPECT_EQ(run.status, 0) << run.messages;
     EXPECT_TRUE(shows_question(snap(run, "question"),
                                " Lyon, 1 June 1880: local mean time, zone 0:19:23 East. Use it (Y/N)? "));
+    // The data frame's "Time zone" row shows the seconds kept (row 18,
+    // column 3 of the grid, the value from the line's column 12).
+    EXPECT_TRUE(shows_rom_text(snap(run, "listing"), 16, 136, "Time zone   0:19:23  East"));
     // DEFAULT.DTA keeps minutes: 0:19:23 is -0.19.
     EXPECT_EQ(zone_line(run), "Time Zone = -0.19");
     EXPECT_FLOAT_EQ(ActiveRecord.TimeZone, static_cast<float>(-1163 / 3600.0));
