@@ -14,7 +14,6 @@
 #include "engine/position_set.h"
 #include "engine/precise.h"
 #include "engine/zodiac.h"
-#include "persons/city_bank.h"
 #include "persons/city_lookup.h"
 #include "persons/city_zones.h"
 #include "persons/frames.h"
