@@ -15,10 +15,10 @@ struct Question {
 };
 
 const Question kQuestions[] = {
-    {"Europe/Paris", 1990, 7, 14, 12.0f},   {"America/New_York", 1975, 1, 4, 8.5f},
-    {"Europe/Dublin", 1990, 1, 15, 23.0f},  {"Australia/Sydney", 2001, 10, 7, 2.5f},
-    {"Asia/Kolkata", 1943, 3, 1, 6.0f},     {"America/Sao_Paulo", 1913, 6, 1, 12.0f},
-    {"Europe/London", 1970, 6, 1, 0.25f},   {"Africa/El_Aaiun", 1976, 4, 14, 1.0f},
+    {"Europe/Paris", 1990, 7, 14, 12.0f},  {"America/New_York", 1975, 1, 4, 8.5f},
+    {"Europe/Dublin", 1990, 1, 15, 23.0f}, {"Australia/Sydney", 2001, 10, 7, 2.5f},
+    {"Asia/Kolkata", 1943, 3, 1, 6.0f},    {"America/Sao_Paulo", 1913, 6, 1, 12.0f},
+    {"Europe/London", 1970, 6, 1, 0.25f},  {"Africa/El_Aaiun", 1976, 4, 14, 1.0f},
 };
 
 void BM_ZoneOffsetAt(benchmark::State& state) {

@@ -158,17 +158,18 @@ CityLookup look_up_city(const std::string& bank_name, const std::string& typed) 
         candidates.push_back({starts_with(city, name), edit_distance(name, city), k});
     }
     if (!result.matches.empty()) return result;
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.prefix != b.prefix) return a.prefix;
-        return a.distance < b.distance;
-    });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) {
+                         if (a.prefix != b.prefix) return a.prefix;
+                         return a.distance < b.distance;
+                     });
     for (std::size_t k = 0; k < candidates.size() && result.nearest.size() < 5; ++k)
         result.nearest.push_back(cities[candidates[k].order]);
     return result;
 }
 
-bool nearest_city(const std::string& bank_name, float latitude, float longitude,
-                  double kilometres, BankCity& found) {
+bool nearest_city(const std::string& bank_name, float latitude, float longitude, double kilometres,
+                  BankCity& found) {
     std::vector<BankCity> cities;
     if (!read_bank(bank_name, cities)) return false;
     constexpr double kEarthRadius = 6371.0, kRadians = 3.14159265358979323846 / 180.0;

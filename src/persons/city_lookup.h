@@ -13,9 +13,9 @@ struct BankCity {
 };
 
 struct CityLookup {
-    bool bank_read = false;          // false: the bank could not be opened
-    std::vector<BankCity> matches;   // every usable city the text names
-    std::vector<BankCity> nearest;   // when none matches: up to five nearest names
+    bool bank_read = false;         // false: the bank could not be opened
+    std::vector<BankCity> matches;  // every usable city the text names
+    std::vector<BankCity> nearest;  // when none matches: up to five nearest names
 };
 
 // NAME is the bank's whole city name; STATE, when given, starts the bank's
@@ -32,5 +32,5 @@ std::string folded_name(const std::string& utf8);
 
 // The usable city of the bank nearest to a point (decimal degrees, North and
 // West positive) within `kilometres`; false when there is none.
-bool nearest_city(const std::string& bank_name, float latitude, float longitude,
-                  double kilometres, BankCity& found);
+bool nearest_city(const std::string& bank_name, float latitude, float longitude, double kilometres,
+                  BankCity& found);

@@ -325,7 +325,8 @@ ZoneAnswer offer_zone_in_force() {
         return ZoneAnswer::Kept;
     }
     if (!offers_zone(z)) return ZoneAnswer::Kept;
-    if (z.kind == LocalTime::Unique && zone_seconds(z.hours_west) == zone_seconds(ActiveRecord.TimeZone))
+    if (z.kind == LocalTime::Unique &&
+        zone_seconds(z.hours_west) == zone_seconds(ActiveRecord.TimeZone))
         return ZoneAnswer::Kept;
     return ask_zone(trimmed(field_text(ActiveRecord.City)), z);
 }

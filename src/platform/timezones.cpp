@@ -56,8 +56,8 @@ bool is_summer_time(const cctz::time_zone& tz, Moment at) {
 }  // namespace
 
 bool is_zone_name(const std::string& name) {
-    if (name.empty() || name.size() > 64 || name[0] == '/' || name.find("..") != std::string::npos ||
-        name == "localtime")
+    if (name.empty() || name.size() > 64 || name[0] == '/' ||
+        name.find("..") != std::string::npos || name == "localtime")
         return false;
     for (char c : name) {
         const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
@@ -92,12 +92,17 @@ ZoneOffset zone_offset_at(const std::string& zone, int year, int month, int day,
     const cctz::time_zone::absolute_lookup in_force = tz.lookup(at);
     cctz::time_zone::civil_transition change;
     switch (found.kind) {
-    case cctz::time_zone::civil_lookup::SKIPPED: result.kind = LocalTime::Skipped; break;
-    case cctz::time_zone::civil_lookup::REPEATED: result.kind = LocalTime::Repeated; break;
-    default:
-        result.kind = tz.prev_transition(at + cctz::seconds(1), &change) ? LocalTime::Unique
-                                                                          : LocalTime::BeforeRecords;
-        break;
+        case cctz::time_zone::civil_lookup::SKIPPED:
+            result.kind = LocalTime::Skipped;
+            break;
+        case cctz::time_zone::civil_lookup::REPEATED:
+            result.kind = LocalTime::Repeated;
+            break;
+        default:
+            result.kind = tz.prev_transition(at + cctz::seconds(1), &change)
+                              ? LocalTime::Unique
+                              : LocalTime::BeforeRecords;
+            break;
     }
     result.seconds_west = -in_force.offset;
     result.hours_west = static_cast<float>(result.seconds_west / 3600.0);

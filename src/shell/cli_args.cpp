@@ -272,13 +272,16 @@ BankCity city_named(const std::string& option, const std::string& text) {
     if (found.matches.empty()) {
         std::string list = option + ": no city '" + text + "' in the city bank";
         if (!found.nearest.empty()) list += "; the nearest names:";
-        for (const BankCity& c : found.nearest) list += "\n  " + cp437_to_utf8(c.city + "," + c.state);
+        for (const BankCity& c : found.nearest)
+            list += "\n  " + cp437_to_utf8(c.city + "," + c.state);
         throw UsageError{list};
     }
     if (found.matches.size() > 1) {
-        std::string list = option + ": '" + text + "' names " + std::to_string(found.matches.size()) +
+        std::string list = option + ": '" + text + "' names " +
+                           std::to_string(found.matches.size()) +
                            " cities; add the state after a comma:";
-        for (const BankCity& c : found.matches) list += "\n  " + cp437_to_utf8(c.city + "," + c.state);
+        for (const BankCity& c : found.matches)
+            list += "\n  " + cp437_to_utf8(c.city + "," + c.state);
         throw UsageError{list};
     }
     return found.matches.front();
@@ -357,7 +360,8 @@ std::string city_zone_text(const PersonRecord& record) {
         return text + "; zone of the city bank" + (n.problem.empty() ? "" : " (" + n.problem + ")");
     return text + "; zone " + n.tz_name +
            (n.local_mean_time ? ", local mean time"
-                              : n.summer_time ? ", summer time" : ", standard time");
+            : n.summer_time   ? ", summer time"
+                              : ", standard time");
 }
 
 void warn_zone_problem(std::ostream& err, const std::string& command) {

@@ -36,7 +36,9 @@ struct LookupCase {
     std::vector<std::string> matches;  // city,state of each match (code page 437)
 };
 
-void PrintTo(const LookupCase& c, std::ostream* os) { *os << "typed " << c.typed; }
+void PrintTo(const LookupCase& c, std::ostream* os) {
+    *os << "typed " << c.typed;
+}
 
 class CityLookupTyped : public ::testing::TestWithParam<LookupCase> {
 protected:
@@ -101,11 +103,16 @@ TEST(CityLookup, FoldedNamesLoseTheirAccentsAndCase) {
         const char* utf8;
         const char* folded;
     };
-    for (const Case c : {Case{"S\xC3\xA3o Paulo", "SAO PAULO"}, Case{"Z\xC3\xBCrich", "ZURICH"},
-                         Case{"\xC5\x81\xC3\xB3" "d\xC5\xBA", "LODZ"},
-                         Case{"Stra\xC3\x9F" "e", "STRASSE"}, Case{"  \xC3\x86r\xC3\xB8 ", "AERO"},
-                         Case{"Sa\xCC\x83o", "SAO"}, Case{"\xD0\x9C\xD0\xBE", "\xD0\x9C\xD0\xBE"},
-                         Case{"bad \xC3", "BAD \xC3"}})
+    for (const Case c :
+         {Case{"S\xC3\xA3o Paulo", "SAO PAULO"}, Case{"Z\xC3\xBCrich", "ZURICH"},
+          Case{"\xC5\x81\xC3\xB3"
+               "d\xC5\xBA",
+               "LODZ"},
+          Case{"Stra\xC3\x9F"
+               "e",
+               "STRASSE"},
+          Case{"  \xC3\x86r\xC3\xB8 ", "AERO"}, Case{"Sa\xCC\x83o", "SAO"},
+          Case{"\xD0\x9C\xD0\xBE", "\xD0\x9C\xD0\xBE"}, Case{"bad \xC3", "BAD \xC3"}})
         EXPECT_EQ(folded_name(c.utf8), c.folded) << c.utf8;
 }
 

@@ -66,8 +66,7 @@ TEST_P(ZoneQuestion, TakesTheOffsetInForceOnlyWhenAskedAndAnswered) {
 const ZoneCase zone_cases[] = {
     {"summer in Paris, Y", 7, 14, 1990, 12.0f, "Enter\ntext \"Y\"\n", true, -2.0f},
     {"summer in Paris, y", 7, 14, 1990, 12.0f, "Enter\ntext \"y\"\n", true, -2.0f},
-    {"summer in Paris, N keeps the bank's", 7, 14, 1990, 12.0f, "Enter\ntext \"N\"\n", true,
-     -1.0f},
+    {"summer in Paris, N keeps the bank's", 7, 14, 1990, 12.0f, "Enter\ntext \"N\"\n", true, -1.0f},
     {"other keys do nothing", 7, 14, 1990, 12.0f,
      "Enter\nEnter\ntext \"Q1 \"\nTab\nF2\ntext \"Y\"\n", true, -2.0f},
     {"F1 explains, then asks again", 7, 14, 1990, 12.0f, "Enter\nF1\ntext \"x\"\ntext \"Y\"\n",

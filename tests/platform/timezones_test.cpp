@@ -5,6 +5,7 @@
 #include "platform/timezones.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,8 +14,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 #include "support/case_names.h"
 
@@ -110,8 +109,8 @@ TEST(Tzdata, TheProcessZoneIsLeftAsItWas) {
 class OwnZoneDirectory {
 public:
     OwnZoneDirectory() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kelvoran-tz-" + std::to_string(::getpid()));
+        dir_ =
+            std::filesystem::temp_directory_path() / ("kelvoran-tz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_ / "Hostile");
         if (const char* old = std::getenv("TZDIR")) previous_ = old;
         setenv("TZDIR", dir_.c_str(), 1);
@@ -169,21 +168,22 @@ struct Question {
 };
 
 bool same(const ZoneOffset& a, const ZoneOffset& b) {
-    return a.kind == b.kind && a.seconds_west == b.seconds_west &&
-           a.summer_time == b.summer_time && a.abbreviation == b.abbreviation;
+    return a.kind == b.kind && a.seconds_west == b.seconds_west && a.summer_time == b.summer_time &&
+           a.abbreviation == b.abbreviation;
 }
 
 TEST(Tzdata, EightThreadsGetTheAnswersOfOne) {
-    const char* zones[] = {"Europe/Paris",     "Europe/Dublin",   "America/New_York",
+    const char* zones[] = {"Europe/Paris",     "Europe/Dublin",    "America/New_York",
                            "Asia/Kolkata",     "Australia/Sydney", "America/Sao_Paulo",
-                           "Africa/El_Aaiun",  "Europe/London",   "Asia/Tokyo",
-                           "America/St_Johns", "Pacific/Chatham", "Asia/Kathmandu"};
+                           "Africa/El_Aaiun",  "Europe/London",    "Asia/Tokyo",
+                           "America/St_Johns", "Pacific/Chatham",  "Asia/Kathmandu"};
     std::mt19937 random(10000);
     std::vector<Question> questions;
     for (int i = 0; i < 10000; ++i)
-        questions.push_back({zones[random() % std::size(zones)], 1850 + static_cast<int>(random() % 200),
-                             1 + static_cast<int>(random() % 12), 1 + static_cast<int>(random() % 28),
-                             static_cast<float>(random() % 96) / 4});
+        questions.push_back(
+            {zones[random() % std::size(zones)], 1850 + static_cast<int>(random() % 200),
+             1 + static_cast<int>(random() % 12), 1 + static_cast<int>(random() % 28),
+             static_cast<float>(random() % 96) / 4});
     // Every kind of answer is among them: the skipped and the repeated hour,
     // and a date before the zone's first transition.
     questions[0] = {"Europe/Paris", 1990, 3, 25, 2.5f};

@@ -75,7 +75,9 @@ struct InForceCase {
     bool summer_time, local_mean_time;
 };
 
-void PrintTo(const InForceCase& c, std::ostream* os) { *os << c.city << " " << c.date; }
+void PrintTo(const InForceCase& c, std::ostream* os) {
+    *os << c.city << " " << c.date;
+}
 
 class ZoneInForce : public ::testing::TestWithParam<InForceCase> {};
 
@@ -90,10 +92,11 @@ TEST_P(ZoneInForce, TextAndJsonCarryTheZoneToTheSecond) {
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_TRUE(has(json.out, "\"zone_seconds\": " + std::to_string(c.zone_seconds) + ",\n"))
         << json.out;
-    EXPECT_TRUE(has(json.out, std::string("\"summer_time\": ") + (c.summer_time ? "true" : "false")))
+    EXPECT_TRUE(
+        has(json.out, std::string("\"summer_time\": ") + (c.summer_time ? "true" : "false")))
         << json.out;
-    EXPECT_TRUE(has(json.out, std::string("\"local_mean_time\": ") +
-                                  (c.local_mean_time ? "true" : "false")))
+    EXPECT_TRUE(has(json.out,
+                    std::string("\"local_mean_time\": ") + (c.local_mean_time ? "true" : "false")))
         << json.out;
 }
 
@@ -121,18 +124,20 @@ TEST(CommandLineCity, TakesNamesAsPeopleTypeThem) {
         const char* typed;
         const char* city_line;
     };
-    for (const Case c : {Case{"Paris,France", "city Paris, Ile-de-France, France;"},
-                         Case{"Berlin,Germany", "city Berlin, State of Berlin, Germany;"},
-                         Case{"Sydney,Australia", "city Sydney, New South Wales, Australia;"},
-                         Case{"Sydney,Nova", "city Sydney, Nova Scotia, Canada;"},
-                         Case{"S\xC3\xA3o Paulo", "city Sao Paulo, Sao Paulo, Brazil;"},
-                         Case{"SAO PAULO,brasil", ""},
-                         Case{"lyon,FRANCE", "city Lyon, Auvergne-Rh\xC3\xB4ne-Alpes, France;"},
-                         Case{"Lyon,auvergne-rhone", "city Lyon, Auvergne-Rh\xC3\xB4ne-Alpes, France;"},
-                         // The bank's own accents fold too.
-                         Case{"sao jose,santa", "city Sao Jos\xC3\xA9, Santa Catarina, Brazil;"},
-                         Case{"Sa\xCC\x83o Paulo", "city Sao Paulo, Sao Paulo, Brazil;"}}) {
-        const CliRun r = run({"chart", "--city", c.typed, "--date", "1990-06-01", "--time", "12.00"});
+    for (const Case c :
+         {Case{"Paris,France", "city Paris, Ile-de-France, France;"},
+          Case{"Berlin,Germany", "city Berlin, State of Berlin, Germany;"},
+          Case{"Sydney,Australia", "city Sydney, New South Wales, Australia;"},
+          Case{"Sydney,Nova", "city Sydney, Nova Scotia, Canada;"},
+          Case{"S\xC3\xA3o Paulo", "city Sao Paulo, Sao Paulo, Brazil;"},
+          Case{"SAO PAULO,brasil", ""},
+          Case{"lyon,FRANCE", "city Lyon, Auvergne-Rh\xC3\xB4ne-Alpes, France;"},
+          Case{"Lyon,auvergne-rhone", "city Lyon, Auvergne-Rh\xC3\xB4ne-Alpes, France;"},
+          // The bank's own accents fold too.
+          Case{"sao jose,santa", "city Sao Jos\xC3\xA9, Santa Catarina, Brazil;"},
+          Case{"Sa\xCC\x83o Paulo", "city Sao Paulo, Sao Paulo, Brazil;"}}) {
+        const CliRun r =
+            run({"chart", "--city", c.typed, "--date", "1990-06-01", "--time", "12.00"});
         if (*c.city_line == '\0') {
             EXPECT_EQ(r.status, 2) << c.typed;
             continue;
@@ -143,7 +148,8 @@ TEST(CommandLineCity, TakesNamesAsPeopleTypeThem) {
 }
 
 TEST(CommandLineCity, NothingFoundListsTheFiveNearestNames) {
-    const CliRun r = run({"chart", "--city", "new york", "--date", "1990-06-01", "--time", "12.00"});
+    const CliRun r =
+        run({"chart", "--city", "new york", "--date", "1990-06-01", "--time", "12.00"});
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.out.empty());
     const std::vector<std::string> lines = lines_of(r.err);
@@ -152,7 +158,8 @@ TEST(CommandLineCity, NothingFoundListsTheFiveNearestNames) {
     // The bank's "New York City" starts with the name typed, so it comes first.
     EXPECT_EQ(lines[1], "  New York City,New York, United States") << r.err;
     // A typing slip: one letter off, found by edit distance.
-    const CliRun slip = run({"chart", "--city", "Pariz", "--date", "1990-06-01", "--time", "12.00"});
+    const CliRun slip =
+        run({"chart", "--city", "Pariz", "--date", "1990-06-01", "--time", "12.00"});
     EXPECT_EQ(slip.status, 2);
     EXPECT_TRUE(has(slip.err, "\n  Paris,")) << slip.err;
 }

@@ -38,12 +38,14 @@ std::string random_bytes(std::size_t n) {
 
 struct HostileZone {
     const char* what;
-    const char* zone;           // Rome's zone in the test's own World.tz
-    std::string (*bytes)();     // the file put under TZDIR (nullptr: none)
-    const char* problem;        // what the city line and the warning say
+    const char* zone;        // Rome's zone in the test's own World.tz
+    std::string (*bytes)();  // the file put under TZDIR (nullptr: none)
+    const char* problem;     // what the city line and the warning say
 };
 
-void PrintTo(const HostileZone& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const HostileZone& c, std::ostream* os) {
+    *os << c.what;
+}
 
 // A working directory whose World.tz gives Rome a zone of the case's own
 // name (so no zone the process read before stands in for it), and TZDIR
@@ -74,8 +76,8 @@ TEST_P(HostileZoneFiles, TakeTheBanksZoneAndSaySo) {
     const PositionSet kept = ActivePositions;
     const CliRun text =
         run_cli({"chart", "--city", "Rome", "--date", "1990-07-14", "--time", "12.00"});
-    const CliRun json = run_cli(
-        {"chart", "--city", "Rome", "--date", "1990-07-14", "--time", "12.00", "--json"});
+    const CliRun json =
+        run_cli({"chart", "--city", "Rome", "--date", "1990-07-14", "--time", "12.00", "--json"});
     ActivePositions = kept;
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_EQ(json.status, 0) << json.err;
@@ -86,8 +88,8 @@ TEST_P(HostileZoneFiles, TakeTheBanksZoneAndSaySo) {
         << text.out;
     EXPECT_NE(json.out.find("\"zone_seconds\": -3600,"), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"summer_time\": false"), std::string::npos) << json.out;
-    const std::string warning = "kelvoran chart: warning: " + std::string(c.problem) +
-                                "; the zone is the city bank's\n";
+    const std::string warning =
+        "kelvoran chart: warning: " + std::string(c.problem) + "; the zone is the city bank's\n";
     EXPECT_EQ(text.err, warning);
     EXPECT_EQ(json.err, warning);
 }
@@ -132,7 +134,8 @@ TEST(HostileFiles, ADamagedZoneFileInTheWindowIsSaidAndTheBanksZoneKept) {
         setenv("TZDIR", previous.c_str(), 1);
     }
     EXPECT_EQ(run.status, 0) << run.messages;
-    const std::string text = " the zone file of Hostile/Cut is damaged: the city bank's zone is kept ";
+    const std::string text =
+        " the zone file of Hostile/Cut is damaged: the city bank's zone is kept ";
     const int x = 320 - 8 * (static_cast<int>(text.size()) + 4) / 2;
     EXPECT_TRUE(shows_font_text(snap(run, "message"), x + 8, 256, text, kBlue, kLightGrey));
     const std::string settings = file_contents(run.workdir + "/DEFAULT.DTA");

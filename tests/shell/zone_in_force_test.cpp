@@ -53,37 +53,38 @@ TEST(ZoneInForce, YesTakesSummerTimeAndNoKeepsTheBanksZone) {
         const char* zone_line;
     };
     for (const Case c : {Case{"Y", "Time Zone = -2.00"}, Case{"N", "Time Zone = -1.00"}}) {
-        const ScriptRun run = run_script(
-            birth_in("PARIS", "7", "14", "1990", "snap question\ntext \"" + std::string(c.answer) + "\"\n"));
+        const ScriptRun run = run_script(birth_in(
+            "PARIS", "7", "14", "1990", "snap question\ntext \"" + std::string(c.answer) + "\"\n"));
         EXPECT_EQ(run.status, 0) << run.messages;
         const std::string settings = file_contents(run.workdir + "/DEFAULT.DTA");
         EXPECT_NE(settings.find("City = Paris\r\n"), std::string::npos) << settings;
         EXPECT_EQ(zone_line(run), c.zone_line) << c.answer;
         // The question sits in a red-framed box across the middle of the screen.
         EXPECT_EQ(colour_at(snap(run, "question"), 320, 240), 4) << c.answer;
-        EXPECT_TRUE(shows_question(snap(run, "question"),
-                                   " Paris, 14 July 1990: summer time, zone 2:00 East. Use it (Y/N)? "));
+        EXPECT_TRUE(
+            shows_question(snap(run, "question"),
+                           " Paris, 14 July 1990: summer time, zone 2:00 East. Use it (Y/N)? "));
     }
 }
 
 TEST(ZoneInForce, F1ShowsTheZoneHelpAndTheQuestionComesBack) {
-    const ScriptRun run = run_script(birth_in(
-        "PARIS", "7", "14", "1990",
-        "snap question\nF1\nwait\nsnap help\ntext \"x\"\nwait\nsnap again\ntext \"Y\"\n"));
+    const ScriptRun run = run_script(
+        birth_in("PARIS", "7", "14", "1990",
+                 "snap question\nF1\nwait\nsnap help\ntext \"x\"\nwait\nsnap again\ntext \"Y\"\n"));
     EXPECT_EQ(run.status, 0) << run.messages;
     // The help box of topic 13: 12 lines and the closing line, 60 wide.
     EXPECT_TRUE(shows_font_text(snap(run, "help"), 68, 136, "ZONE IN FORCE", kBlue, kLightGrey));
-    EXPECT_FALSE(shows_question(snap(run, "help"),
-                                " Paris, 14 July 1990: summer time, zone 2:00 East. Use it (Y/N)? "));
+    EXPECT_FALSE(shows_question(
+        snap(run, "help"), " Paris, 14 July 1990: summer time, zone 2:00 East. Use it (Y/N)? "));
     EXPECT_TRUE(same_screen(snap(run, "question"), snap(run, "again")));
     EXPECT_EQ(zone_line(run), "Time Zone = -2.00");
 }
 
 TEST(ZoneInForce, EscGoesBackToThePlaceMenu) {
-    const ScriptRun run = run_script(
-        birth_in("PARIS", "7", "14", "1990",
-                 "Esc\nwait\nsnap menu\ntext \"2\"\nwait\n" + typed_one_by_one("PARIS") +
-                     "Enter\nwait\ntext \"N\"\n"));
+    const ScriptRun run =
+        run_script(birth_in("PARIS", "7", "14", "1990",
+                            "Esc\nwait\nsnap menu\ntext \"2\"\nwait\n" + typed_one_by_one("PARIS") +
+                                "Enter\nwait\ntext \"N\"\n"));
     EXPECT_EQ(run.status, 0) << run.messages;
     EXPECT_TRUE(shows_font_text(snap(run, "menu"), 24, 248, "1 = COORDINATES"));
     EXPECT_EQ(zone_line(run), "Time Zone = -1.00");
@@ -92,12 +93,12 @@ TEST(ZoneInForce, EscGoesBackToThePlaceMenu) {
 TEST(ZoneInForce, BeforeTheZonesFirstRuleItIsTheCitysOwnMeanTime) {
     // Lyon, 1 June 1880: Europe/Paris begins on 16 March 1891. The bank's
     // 4.84671 degrees East x 240 s = 1163.2 s: 0:19:23 East.
-    const ScriptRun run =
-        run_script(birth_in("LYON", "6", "1", "1880",
-                            "snap question\ntext \"Y\"\nwait\nsnap listing\n"));
+    const ScriptRun run = run_script(
+        birth_in("LYON", "6", "1", "1880", "snap question\ntext \"Y\"\nwait\nsnap listing\n"));
     EXPECT_EQ(run.status, 0) << run.messages;
-    EXPECT_TRUE(shows_question(snap(run, "question"),
-                               " Lyon, 1 June 1880: local mean time, zone 0:19:23 East. Use it (Y/N)? "));
+    EXPECT_TRUE(
+        shows_question(snap(run, "question"),
+                       " Lyon, 1 June 1880: local mean time, zone 0:19:23 East. Use it (Y/N)? "));
     // The data frame's "Time zone" row shows the seconds kept (row 18,
     // column 3 of the grid, the value from the line's column 12).
     EXPECT_TRUE(shows_rom_text(snap(run, "listing"), 16, 136, "Time zone   0:19:23  East"));
