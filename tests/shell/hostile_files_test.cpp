@@ -73,6 +73,8 @@ protected:
 
 TEST_P(HostileZoneFiles, TakeTheBanksZoneAndSaySo) {
     const HostileZone& c = GetParam();
+    // The damaged copies are cut from a whole file.
+    ASSERT_GT(rome_zone_file().size(), 600u);
     const PositionSet kept = ActivePositions;
     const CliRun text =
         run_cli({"chart", "--city", "Rome", "--date", "1990-07-14", "--time", "12.00"});
