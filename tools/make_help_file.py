@@ -18,7 +18,7 @@ from pc_fonts import cp437_code_points  # noqa: E402
 
 WIDTH = 60
 BLOCK = 15
-TOPICS = 12
+TOPICS = 13
 
 # Unicode -> CP437 byte, graphic characters of the control range included
 # (the arrows 24-27 are the ones help texts use).

@@ -10,6 +10,7 @@
 #include "engine/angles.h"
 #include "engine/exchange.h"
 #include "persons/city_bank.h"
+#include "persons/city_lookup.h"
 #include "persons/city_zones.h"
 #include "persons/entry.h"
 #include "persons/frames.h"
@@ -205,9 +206,10 @@ bool enter_coordinates(const std::string& title) {
     auto shown = [&](float value) {
         return r.Latitude != 0 ? trimmed(format_deg_min(value, ".")) : std::string();
     };
+    const std::string zone_shown = shown(r.TimeZone);
     std::vector<std::string> values = {
         field_value("", 28), field_value("", 28), field_value(shown(r.Latitude), 6),
-        field_value(shown(r.Longitude), 7), field_value(shown(r.TimeZone), 6)};
+        field_value(shown(r.Longitude), 7), field_value(zone_shown, 6)};
     if (!edit_form(0, title, "", labels, values, kBlue, 5)) return false;
     set_text_field(r.City, values[0]);
     set_text_field(r.State, values[1]);
@@ -222,7 +224,10 @@ bool enter_coordinates(const std::string& title) {
     };
     r.Latitude = typed_or_old(values[2], r.Latitude);
     r.Longitude = typed_or_old(values[3], r.Longitude);
-    r.TimeZone = typed_or_old(values[4], r.TimeZone);
+    // A zone left as shown keeps its seconds (local mean time, or a zone
+    // taken from tzdata), which the D.MM field cannot show.
+    if (zone_shown.empty() || trimmed(values[4]) != zone_shown)
+        r.TimeZone = typed_or_old(values[4], r.TimeZone);
     fill_box(2, 379, 293, 463, kBlack);
     return true;
 }
@@ -247,13 +252,13 @@ MapPick pick_on_world_map() {
 
 namespace {
 
-// "2:00 East": a zone as the place frames show it, west positive.
+constexpr int kZoneHelpTopic = 13;
+// A city of the bank this close to a point picked on the map offers its zone.
+constexpr double kNearCityKilometres = 50;
+
+// "2:00 East", "0:19:23 East": a zone as the question says it, west positive.
 std::string zone_words(float hours_west) {
-    const int minutes = static_cast<int>(std::lround(std::fabs(hours_west) * 60.0f));
-    char text[32];
-    std::snprintf(text, sizeof text, "%d:%02d %s", minutes / 60, minutes % 60,
-                  hours_west > 0 ? "West" : "East");
-    return text;
+    return zone_clock_text(hours_west) + (hours_west > 0 ? " West" : " East");
 }
 
 // "2:30": the record's clock time.
@@ -264,27 +269,83 @@ std::string clock_words(float hour) {
     return text;
 }
 
+// " Paris, 14 July 1990: summer time, zone 2:00 East. Use it (Y/N)? ", the
+// place cut so that the question fits the screen.
+std::string zone_question(std::string place, const ZoneOffset& z) {
+    const PersonRecord& r = ActiveRecord;
+    std::string what;
+    switch (z.kind) {
+    case LocalTime::BeforeRecords: what = "local mean time"; break;
+    case LocalTime::Skipped: what = clock_words(r.Hour) + " was skipped"; break;
+    case LocalTime::Repeated: what = clock_words(r.Hour) + " came twice"; break;
+    default: what = z.summer_time ? "summer time" : "standard time"; break;
+    }
+    const std::string rest = ", " + std::to_string(r.Day) + " " + month_name(r.Month) + " " +
+                             std::to_string(r.Year) + ": " + what + ", zone " +
+                             zone_words(z.hours_west) + ". Use it (Y/N)? ";
+    constexpr std::size_t kWidest = 76;
+    if (1 + place.size() + rest.size() > kWidest)
+        place.resize(kWidest > rest.size() + 1 ? kWidest - rest.size() - 1 : 0);
+    return " " + place + rest;
+}
+
+enum class ZoneAnswer { Taken, Kept, Back };
+
+// Y takes the zone in force, N keeps the record's, Esc goes back to the
+// place menu, F1 explains and asks again.
+ZoneAnswer ask_zone(const std::string& place, const ZoneOffset& z) {
+    const std::string question = zone_question(place, z);
+    for (;;) {
+        const int key = ask_key(question, {'Y', 'N', kKeyEsc, kKeyF1});
+        if (key == kKeyF1) {
+            show_help(kZoneHelpTopic);
+        } else if (key == 'Y') {
+            ActiveRecord.TimeZone = z.hours_west;
+            return ZoneAnswer::Taken;
+        } else {
+            return key == 'N' ? ZoneAnswer::Kept : ZoneAnswer::Back;
+        }
+    }
+}
+
+bool offers_zone(const ZoneOffset& z) {
+    return z.kind == LocalTime::Unique || z.kind == LocalTime::BeforeRecords ||
+           z.kind == LocalTime::Skipped || z.kind == LocalTime::Repeated;
+}
+
 // A city's bank zone is its standard time; the zone really in force on the
-// record's date may differ (summer time, or a standard time since changed).
-// The user is asked, and Y takes tzdata's offset; a clock time the zone
-// skipped or repeated is said as such, and Y takes the offset before the
-// change.
-void offer_zone_in_force() {
+// record's date may differ (summer time, local mean time before the zone's
+// first rule, or a standard time since changed), and the user is asked. A
+// zone file that is missing or damaged is said so, and the bank's zone kept.
+ZoneAnswer offer_zone_in_force() {
     std::string zone_name;
     const ZoneOffset z = record_zone_offset(ActiveRecord, zone_name);
-    if (z.kind == LocalTime::Unknown) return;
-    std::string question;
-    if (z.kind == LocalTime::Unique) {
-        if (std::fabs(z.hours_west - ActiveRecord.TimeZone) < 0.5f / 60.0f) return;
-        question = std::string(z.summer_time ? " Summer time" : " Standard time") + " in " +
-                   zone_name + ": zone " + zone_words(z.hours_west) + " (Y/N) ? ";
-    } else {
-        question = " " + clock_words(ActiveRecord.Hour) +
-                   (z.kind == LocalTime::Skipped ? " skipped" : " repeated") + " in " + zone_name +
-                   ": zone " + zone_words(z.hours_west) + " (Y/N) ? ";
+    if (const std::string problem = zone_file_problem(zone_name, z.kind); !problem.empty()) {
+        show_message(" " + problem + ": the city bank's zone is kept ", 0, 0);
+        return ZoneAnswer::Kept;
     }
-    const std::string answer = show_message(question, 1, 1);
-    if (answer == "Y" || answer == "y") ActiveRecord.TimeZone = z.hours_west;
+    if (!offers_zone(z)) return ZoneAnswer::Kept;
+    if (z.kind == LocalTime::Unique &&
+        zone_seconds(z.hours_west) == zone_seconds(ActiveRecord.TimeZone))
+        return ZoneAnswer::Kept;
+    return ask_zone(trimmed(field_text(ActiveRecord.City)), z);
+}
+
+// After a map pick, a city of the bank near the point offers its zone in
+// force on the birth date in place of the map's rounded one.
+ZoneAnswer offer_near_city_zone() {
+    BankCity city;
+    if (!nearest_city("World.Fil", ActiveRecord.Latitude, ActiveRecord.Longitude,
+                      kNearCityKilometres, city))
+        return ZoneAnswer::Kept;
+    PersonRecord at_city = ActiveRecord;
+    set_text_field(at_city.City, city.city);
+    set_text_field(at_city.State, city.state);
+    at_city.Longitude = city.longitude;
+    std::string zone_name;
+    const ZoneOffset z = record_zone_offset(at_city, zone_name);
+    if (!offers_zone(z)) return ZoneAnswer::Kept;
+    return ask_zone(city.city, z);
 }
 
 }  // namespace
@@ -307,9 +368,16 @@ bool choose_place() {
             fill_box(330, 471, 639, 480, kBlue);
             if (pick.picked) {
                 draw_entry_screen();
+                const PersonRecord before = ActiveRecord;
                 ActiveRecord.Latitude = pick.latitude;
                 ActiveRecord.Longitude = pick.longitude;
                 ActiveRecord.TimeZone = pick.time_zone;
+                if (offer_near_city_zone() == ZoneAnswer::Back) {
+                    ActiveRecord = before;
+                    fill_box(330, 471, 639, 480, kBlue);
+                    draw_place_menu();
+                    break;
+                }
                 if (enter_coordinates(chart_kind)) {
                     stored = done = true;
                     break;
@@ -322,8 +390,12 @@ bool choose_place() {
         case '2':
             draw_entry_screen();
             if (browse_city_bank()) {
-                if (chart_kind == "Radix") offer_zone_in_force();
-                stored = done = true;
+                if (chart_kind != "Radix" || offer_zone_in_force() != ZoneAnswer::Back) {
+                    stored = done = true;
+                    break;
+                }
+                draw_entry_screen();
+                draw_place_menu();
             } else {
                 draw_place_menu();
             }

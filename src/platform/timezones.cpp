@@ -1,39 +1,19 @@
-// Offsets through the C library's zone support: TZ is pointed at the zone for
-// the length of one question and put back after, which is enough for a
-// program with one thread.
+// Offsets through CCTZ over the system's zone files. The library keeps each
+// zone it has read, behind its own lock, so questions from several threads
+// need nothing of ours; the process's TZ is never touched.
 #include "platform/timezones.h"
 
+#include <cctz/civil_time.h>
+#include <cctz/time_zone.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
-#include <optional>
-#include <set>
 
 namespace {
 
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-long long days_from_civil(long long y, int m, int d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const long long yoe = y - era * 400;
-    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-struct Reading {
-    long offset_east;  // seconds
-    bool dst;
-    std::string abbreviation;
-};
-
-Reading read_at(std::time_t t) {
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return {tm.tm_gmtoff, tm.tm_isdst > 0, tm.tm_zone ? tm.tm_zone : ""};
-}
+using Moment = cctz::time_point<cctz::seconds>;
 
 bool zone_file_exists(const std::string& zone) {
     const char* dir = std::getenv("TZDIR");
@@ -42,33 +22,42 @@ bool zone_file_exists(const std::string& zone) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Points TZ at a zone while it lives.
-class ZoneScope {
-public:
-    explicit ZoneScope(const std::string& zone) {
-        if (const char* old = std::getenv("TZ")) previous_ = old;
-        ::setenv("TZ", (":" + zone).c_str(), 1);
-        ::tzset();
-    }
-    ~ZoneScope() {
-        if (previous_) {
-            ::setenv("TZ", previous_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
+// Summer time is the larger of the offsets the local year saw, when the
+// moment's own flag says daylight or the smaller offset carries the flag
+// instead (tzdata writes Irish winter as a negative save). One offset all
+// year, as British Standard Time 1968-71, is no summer time.
+bool is_summer_time(const cctz::time_zone& tz, Moment at) {
+    const cctz::time_zone::absolute_lookup here = tz.lookup(at);
+    const cctz::civil_year year(here.cs);
+    const Moment start = tz.lookup(cctz::civil_second(year)).pre;
+    const Moment end = tz.lookup(cctz::civil_second(year + 1)).pre;
+    int smallest = here.offset, largest = here.offset;
+    bool smallest_flagged = here.is_dst;
+    auto count = [&](const cctz::time_zone::absolute_lookup& a) {
+        if (a.offset < smallest || (a.offset == smallest && a.is_dst)) {
+            smallest_flagged = a.offset < smallest ? a.is_dst : true;
+            smallest = a.offset;
         }
-        ::tzset();
+        if (a.offset > largest) largest = a.offset;
+    };
+    count(tz.lookup(start));
+    Moment t = start;
+    cctz::time_zone::civil_transition change;
+    // A handful of changes a year at most; the bound only guards odd data.
+    for (int i = 0; i < 64 && tz.next_transition(t, &change); ++i) {
+        const Moment next = tz.lookup(change.to).trans;
+        if (next >= end || next <= t) break;
+        t = next;
+        count(tz.lookup(t));
     }
-    ZoneScope(const ZoneScope&) = delete;
-    ZoneScope& operator=(const ZoneScope&) = delete;
-
-private:
-    std::optional<std::string> previous_;
-};
+    return here.offset == largest && largest > smallest && (here.is_dst || smallest_flagged);
+}
 
 }  // namespace
 
 bool is_zone_name(const std::string& name) {
-    if (name.empty() || name.size() > 64 || name[0] == '/' || name.find("..") != std::string::npos)
+    if (name.empty() || name.size() > 64 || name[0] == '/' ||
+        name.find("..") != std::string::npos || name == "localtime")
         return false;
     for (char c : name) {
         const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
@@ -80,39 +69,44 @@ bool is_zone_name(const std::string& name) {
 
 ZoneOffset zone_offset_at(const std::string& zone, int year, int month, int day, float hour) {
     ZoneOffset result;
-    if (!is_zone_name(zone) || !zone_file_exists(zone) || month < 1 || month > 12 || day < 1 ||
-        day > 31 || !std::isfinite(hour) || year < 1 || year > 9999)
+    if (!is_zone_name(zone) || month < 1 || month > 12 || day < 1 || day > 31 ||
+        !std::isfinite(hour) || hour < -48 || hour > 48 || year < 1 || year > 9999)
         return result;
-    const ZoneScope scope(zone);
-    // The local clock reading counted as if it were universal time; the real
-    // moment is that minus the offset in force.
-    const std::time_t local = static_cast<std::time_t>(
-        days_from_civil(year, month, day) * 86400 + std::llround(double(hour) * 3600.0));
-    constexpr std::time_t kTwoDays = 2 * 86400;
-    const Reading before = read_at(local - kTwoDays);
-    // Before the zone's first rule the library falls back on local mean time.
-    if (before.abbreviation == "LMT" || read_at(local + kTwoDays).abbreviation == "LMT")
+    if (!zone_file_exists(zone)) {
+        result.kind = LocalTime::Missing;
         return result;
-    std::set<long> offsets;
-    for (std::time_t probe : {local - kTwoDays, local, local + kTwoDays})
-        offsets.insert(read_at(probe).offset_east);
-    int matches = 0;
-    Reading found = before;
-    for (long offset : offsets) {
-        const Reading at = read_at(local - offset);
-        if (at.offset_east == offset) {
-            ++matches;
-            found = at;
-        }
     }
-    if (matches == 1) {
-        result.kind = LocalTime::Unique;
-    } else {
-        result.kind = matches == 0 ? LocalTime::Skipped : LocalTime::Repeated;
-        found = before;
+    cctz::time_zone tz;
+    if (!cctz::load_time_zone(zone, &tz)) {
+        result.kind = LocalTime::Damaged;
+        return result;
     }
-    result.hours_west = static_cast<float>(-found.offset_east / 3600.0);
-    result.summer_time = found.dst;
-    result.abbreviation = found.abbreviation;
+    const cctz::civil_second clock =
+        cctz::civil_second(year, month, day) + std::llround(double(hour) * 3600.0);
+    const cctz::time_zone::civil_lookup found = tz.lookup(clock);
+    // For a skipped or repeated time, the offset is the one in force just
+    // before the change.
+    const Moment at = found.kind == cctz::time_zone::civil_lookup::SKIPPED
+                          ? found.trans - cctz::seconds(1)
+                          : found.pre;
+    const cctz::time_zone::absolute_lookup in_force = tz.lookup(at);
+    cctz::time_zone::civil_transition change;
+    switch (found.kind) {
+        case cctz::time_zone::civil_lookup::SKIPPED:
+            result.kind = LocalTime::Skipped;
+            break;
+        case cctz::time_zone::civil_lookup::REPEATED:
+            result.kind = LocalTime::Repeated;
+            break;
+        default:
+            result.kind = tz.prev_transition(at + cctz::seconds(1), &change)
+                              ? LocalTime::Unique
+                              : LocalTime::BeforeRecords;
+            break;
+    }
+    result.seconds_west = -in_force.offset;
+    result.hours_west = static_cast<float>(result.seconds_west / 3600.0);
+    result.summer_time = result.kind != LocalTime::BeforeRecords && is_summer_time(tz, at);
+    result.abbreviation = in_force.abbr ? in_force.abbr : "";
     return result;
 }

@@ -165,6 +165,20 @@ std::string show_message(const std::string& text, int mode, int field_length) {
     return result;
 }
 
+int ask_key(const std::string& text, const std::vector<int>& keys) {
+    const int n = static_cast<int>(text.size()) + 4;
+    const int w = 8 * n;
+    const int x = 320 - w / 2;
+    SavedArea under = save_area(x, 240, x + w, 282);
+    fill_box(x, 240, x + w, 282, kBlack);
+    draw_box(x, 240, x + w, 282, kRed);
+    print_at(text, 33, 43 - n / 2, kCyan);
+    int code = 0;
+    while (std::find(keys.begin(), keys.end(), code) == keys.end()) code = wait_key();
+    restore_area(under);
+    return code;
+}
+
 void show_text_box(const std::vector<std::string>& lines) {
     int n = static_cast<int>(lines.size());
     int longest = 0;

@@ -25,6 +25,10 @@ bool open_file(File& file, const std::string& name, FileMode mode, int record_le
 // of field_length characters (returns the text, or the ending key alone).
 std::string show_message(const std::string& text, int mode, int field_length);
 void show_text_box(const std::vector<std::string>& lines);
+// A question answered by one key, in the frame of an input box without its
+// field: waits until one of `keys` (key codes) is pressed and returns it;
+// any other key does nothing.
+int ask_key(const std::string& text, const std::vector<int>& keys);
 bool ask_stop();
 // " NOT AVAILABLE FOR <KIND> OPTION " (engine/exchange.h: not_available()
 // says it for the chart on screen).

@@ -200,6 +200,7 @@ void write_text(std::ostream& out, const Analyses& a, const std::string& name) {
 
 int run_analyses(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const OptionValues o = chart_from_arguments(argc, argv, {}, {"--json"});
+    warn_zone_problem(err, "analyses");
     const Analyses a = collect();
     const std::string name = cp437_to_utf8(field_text(ActiveRecord.Name));
     if (o.count("--json"))

@@ -16,7 +16,7 @@
 #include "engine/precise.h"
 #include "engine/sidereal.h"
 #include "engine/zodiac.h"
-#include "persons/city_bank.h"
+#include "persons/city_lookup.h"
 #include "persons/city_zones.h"
 #include "persons/frames.h"
 #include "platform/cp437.h"
@@ -289,51 +289,29 @@ CityZoneNote city_zone_note;
 
 namespace {
 
-struct BankCity {
-    std::string city, state;  // code page 437, trimmed
-    float latitude = 0, longitude = 0, zone = 0;
-};
-
-std::string upper_ascii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return s;
-}
-
-// The one city of the bank named NAME whose state starts with STATE; none, or
-// several, is a usage error (several are listed).
+// The one city of the bank the typed text names; none, or several, is a
+// usage error (the nearest names, or the several, are listed).
 BankCity city_named(const std::string& option, const std::string& text) {
-    std::string wanted;
-    if (!utf8_to_cp437(text, wanted))
-        throw UsageError{option + ": '" + text + "' has characters the program cannot show"};
-    const std::size_t comma = wanted.find(',');
-    const std::string name = upper_ascii(trimmed(wanted.substr(0, comma)));
-    const std::string state =
-        comma == std::string::npos ? "" : upper_ascii(trimmed(wanted.substr(comma + 1)));
-    if (name.empty()) throw UsageError{option + ": '" + text + "' names no city"};
-    File bank;
-    if (file_open(bank, "World.Fil", FileMode::ReadOnly, kCityRecordBytes) != 0)
-        throw UsageError{option + ": the city bank World.Fil cannot be read"};
-    std::vector<BankCity> found;
-    CityRecord record;
-    const long whole = file_length(bank) / kCityRecordBytes;
-    for (long r = 1; r <= whole && file_read_record(bank, r, &record); ++r) {
-        BankCity c{field_text(record.City), field_text(record.State), record.Latitude,
-                   record.Longitude, record.TimeZone};
-        if (upper_ascii(c.city) != name || upper_ascii(c.state).compare(0, state.size(), state) != 0)
-            continue;
-        if (std::isfinite(c.latitude) && std::isfinite(c.longitude) && std::isfinite(c.zone))
-            found.push_back(c);
-    }
-    file_close(bank);
-    if (found.empty()) throw UsageError{option + ": no city '" + text + "' in the city bank"};
-    if (found.size() > 1) {
-        std::string list = option + ": '" + text + "' names " + std::to_string(found.size()) +
-                           " cities; add the state after a comma:";
-        for (const BankCity& c : found) list += "\n  " + cp437_to_utf8(c.city + "," + c.state);
+    const CityLookup found = look_up_city("World.Fil", text);
+    if (!found.bank_read) throw UsageError{option + ": the city bank World.Fil cannot be read"};
+    if (folded_name(text.substr(0, text.find(','))).empty())
+        throw UsageError{option + ": '" + text + "' names no city"};
+    if (found.matches.empty()) {
+        std::string list = option + ": no city '" + text + "' in the city bank";
+        if (!found.nearest.empty()) list += "; the nearest names:";
+        for (const BankCity& c : found.nearest)
+            list += "\n  " + cp437_to_utf8(c.city + "," + c.state);
         throw UsageError{list};
     }
-    return found.front();
+    if (found.matches.size() > 1) {
+        std::string list = option + ": '" + text + "' names " +
+                           std::to_string(found.matches.size()) +
+                           " cities; add the state after a comma:";
+        for (const BankCity& c : found.matches)
+            list += "\n  " + cp437_to_utf8(c.city + "," + c.state);
+        throw UsageError{list};
+    }
+    return found.matches.front();
 }
 
 }  // namespace
@@ -384,7 +362,7 @@ PersonRecord chart_record_from_options(const OptionValues& o) {
     city_zone_note.zone_given = zone_option != o.end();
     if (city_zone_note.zone_given) return record;
     record.TimeZone = city.zone;
-    const ZoneOffset z = zone_offset_at(city_zone_note.tz_name, date.year, date.month, date.day, hour);
+    const ZoneOffset z = zone_in_force(city_zone_note.tz_name, record);
     if (z.kind == LocalTime::Skipped || z.kind == LocalTime::Repeated) {
         const bool skipped = z.kind == LocalTime::Skipped;
         throw UsageError{"--time: " + required(o, "--time") + " on " + required(o, "--date") +
@@ -393,11 +371,13 @@ PersonRecord chart_record_from_options(const OptionValues& o) {
                          (skipped ? " (the clocks went forward)" : " (the clocks went back)") +
                          "; give --zone"};
     }
-    if (z.kind == LocalTime::Unique) {
+    if (z.kind == LocalTime::Unique || z.kind == LocalTime::BeforeRecords) {
         record.TimeZone = z.hours_west;
         city_zone_note.tz_used = true;
         city_zone_note.summer_time = z.summer_time;
+        city_zone_note.local_mean_time = z.kind == LocalTime::BeforeRecords;
     }
+    city_zone_note.problem = zone_file_problem(city_zone_note.tz_name, z.kind);
     return record;
 }
 
@@ -407,8 +387,18 @@ std::string city_zone_text(const PersonRecord& record) {
     const CityZoneNote& n = city_zone_note;
     if (n.zone_given) return text + "; zone as given";
     if (n.tz_name.empty()) return text + "; zone of the city bank";
-    if (!n.tz_used) return text + "; zone of the city bank (" + n.tz_name + " has no record of that date)";
-    return text + "; zone " + n.tz_name + (n.summer_time ? ", summer time" : ", standard time");
+    if (!n.tz_used)
+        return text + "; zone of the city bank" + (n.problem.empty() ? "" : " (" + n.problem + ")");
+    return text + "; zone " + n.tz_name +
+           (n.local_mean_time ? ", local mean time"
+            : n.summer_time   ? ", summer time"
+                              : ", standard time");
+}
+
+void warn_zone_problem(std::ostream& err, const std::string& command) {
+    if (city_zone_note.problem.empty() || city_zone_note.zone_given) return;
+    err << "kelvoran " << command << ": warning: " << city_zone_note.problem
+        << "; the zone is the city bank's\n";
 }
 
 const std::vector<std::string> kDerivedChartOptions = {
@@ -479,16 +469,16 @@ void compute_chart_from_options(const OptionValues& o) {
             parse_in_range(named, both.substr(space + 1), "", 0, 24, false, "0.00 to 23.59");
         // At the birth city the clock of the transit's own date holds (summer time or not).
         if (city_zone_note.tz_used && !field_text(moment.City).empty() && !o.count("--at-zone")) {
-            const ZoneOffset z = zone_offset_at(city_zone_note.tz_name, date.year, date.month,
-                                                date.day, moment.Hour);
+            const ZoneOffset z = zone_in_force(city_zone_note.tz_name, moment);
             if (z.kind == LocalTime::Skipped || z.kind == LocalTime::Repeated)
                 throw UsageError{named + ": " + both + (z.kind == LocalTime::Skipped
                                                             ? " does not exist in "
                                                             : " happened twice in ") +
                                  city_zone_note.tz_name + "; give --at-zone"};
-            if (z.kind == LocalTime::Unique) {
+            if (z.kind == LocalTime::Unique || z.kind == LocalTime::BeforeRecords) {
                 moment.TimeZone = z.hours_west;
                 city_zone_note.summer_time = z.summer_time;
+                city_zone_note.local_mean_time = z.kind == LocalTime::BeforeRecords;
             }
         }
     } else if (!named.empty()) {

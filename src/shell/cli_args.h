@@ -92,8 +92,13 @@ struct CityZoneNote {
     bool zone_given = false;   // --zone was given and wins
     bool tz_used = false;      // the zone is tzdata's (not the bank's or --zone)
     bool summer_time = false;
+    bool local_mean_time = false;  // before the zone's first transition
+    std::string problem;       // why the bank's zone was kept: a missing or damaged zone file
 };
 extern CityZoneNote city_zone_note;
+// One warning line on err when the zone file of --city's zone was missing
+// or damaged, so the zone is the bank's.
+void warn_zone_problem(std::ostream& err, const std::string& command);
 // "City Paris, Ile-de-France, France; zone Europe/Paris, summer time" or the
 // like, for a record made from --city.
 std::string city_zone_text(const PersonRecord& record);

@@ -11,6 +11,7 @@
 #include "engine/position_set.h"
 #include "engine/sidereal.h"
 #include "engine/zodiac.h"
+#include "persons/city_zones.h"
 #include "persons/frames.h"
 #include "persons/record.h"
 #include "platform/cp437.h"
@@ -22,6 +23,12 @@ namespace {
 // D.MM (or H.MM) with a minus sign for negative values: 51.29, -0.30.
 std::string dmm_text(float value) {
     return (value < 0 ? "-" : "") + trimmed(format_deg_min(std::fabs(value), "."));
+}
+
+// 1:00' as the screens show a zone; 0:09:21 when it has seconds.
+std::string shown_zone(float zone) {
+    if (zone_seconds(zone) % 60 != 0) return zone_clock_text(zone);
+    return trimmed(hours_text(std::fabs(zone)));
 }
 
 }  // namespace
@@ -46,6 +53,7 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const float longitude = record.Longitude;
     warn_classic_years(err, "chart", record.Year, record.Year);
     warn_incomplete_precise(err, "chart");
+    warn_zone_problem(err, "chart");
     if (!converged)
         err << "kelvoran chart: warning: the " << house_system_display_name(house_system)
             << " houses did not converge (no solution at this latitude and moment)\n";
@@ -64,6 +72,7 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
             << "  \"date\": " << json_string(date_iso(date.month, date.day, date.year)) << ",\n"
             << "  \"time\": " << json_string(dmm_text(hour)) << ",\n"
             << "  \"zone\": " << json_string(dmm_text(zone)) << ",\n"
+            << "  \"zone_seconds\": " << zone_seconds(zone) << ",\n"
             << "  \"latitude\": " << json_string(dmm_text(latitude)) << ",\n"
             << "  \"longitude\": " << json_string(dmm_text(longitude)) << ",\n";
         if (city_zone_note.from_city && !field_text(record.City).empty()) {
@@ -72,7 +81,9 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
                 << ",\n"
                 << "  \"tz_name\": " << json_string(city_zone_note.tz_name) << ",\n"
                 << "  \"summer_time\": " << (city_zone_note.summer_time ? "true" : "false")
-                << ",\n";
+                << ",\n"
+                << "  \"local_mean_time\": "
+                << (city_zone_note.local_mean_time ? "true" : "false") << ",\n";
         }
         out << "  \"julian_day\": " << shortest(jd) << ",\n"
             << "  \"julian_day_ut\": "
@@ -106,7 +117,7 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
     out << "KELVORAN " << (radix ? "" : chart_kind + " ") << "chart"
         << (shown_name.empty() ? "" : ": " + shown_name) << "\n"
         << date_iso(date.month, date.day, date.year) << "  time " << trimmed(hours_text(hour))
-        << "  zone " << trimmed(hours_text(std::fabs(zone))) << (zone < 0 ? " E" : " W")
+        << "  zone " << shown_zone(zone) << (zone < 0 ? " E" : " W")
         << "  latitude " << trimmed(cp437_to_utf8(format_angle_letter(latitude, "N", "S")))
         << "  longitude " << trimmed(cp437_to_utf8(format_angle_letter(longitude, "W", "E")))
         << "\n";

@@ -11,6 +11,7 @@
 #include "engine/position_set.h"
 #include "engine/precise.h"
 #include "engine/sidereal.h"
+#include "persons/city_zones.h"
 #include "persons/frames.h"
 #include "persons/record.h"
 #include "screen/dialogs.h"
@@ -143,7 +144,9 @@ void frame_data_block(int level) {
                                    {22, r.Longitude < 0 ? "East" : "West"}}),
                  16, 3, kCyan);
         print_at(columns_line(30, {{1, "Time zone"},
-                                   {12, format_deg_min(std::fabs(r.TimeZone), ":")},
+                                   {12, zone_seconds(r.TimeZone) % 60 != 0
+                                            ? " " + zone_clock_text(r.TimeZone)
+                                            : format_deg_min(std::fabs(r.TimeZone), ":")},
                                    {22, r.TimeZone < 0 ? "East" : "West"}}),
                  18, 3, kCyan);
     }

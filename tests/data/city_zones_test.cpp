@@ -32,8 +32,9 @@ TEST(CityZones, OneLineARecordInTheBanksOrder) {
         ASSERT_EQ(line.compare(0, head.size(), head), 0) << "line " << record + 1 << ": " << line;
         const std::string zone = line.substr(head.size());
         ASSERT_TRUE(is_zone_name(zone)) << line;
-        // Every zone has a history tzdata can answer for in 2000.
-        EXPECT_NE(zone_offset_at(zone, 2000, 1, 15, 12.0f).kind, LocalTime::Unknown) << line;
+        // Every zone has a file tzdata can answer from in 2000 (not on
+        // 15 January at noon: Khartoum's clocks jumped then).
+        EXPECT_EQ(zone_offset_at(zone, 2000, 1, 20, 12.0f).kind, LocalTime::Unique) << line;
         ++record;
     }
     EXPECT_EQ(record * 72, bank.size());

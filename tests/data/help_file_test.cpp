@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::size_t Width = 60;
 constexpr int Block = 15;
-constexpr int Topics = 12;
+constexpr int Topics = 13;
 
 class HelpFile : public ::testing::Test {
 protected:
@@ -81,6 +81,7 @@ TEST_F(HelpFile, EachTopicExplainsTheKeysOfItsScreen) {
         {10, {"PgUp", "PgDn", "Tab", "Shift+Tab", "Enter", "\x18", "\x19", "\x1A", "\x1B"}},
         {11, {"City", "Latitude", "Time Zone", "Enter"}},
         {12, {"BMP", "GIF", "Enter"}},
+        {13, {"summer time", "local mean time", "longitude / 15", "Y ", "N "}},
     };
     for (const Case& c : cases) {
         const std::string body = text(c.topic);

@@ -100,7 +100,9 @@ CityRecord first_city_from(const std::string& prefix) {
 TEST(NewPerson, ACityFromTheBankFillsThePlace) {
     const ScriptRun run =
         run_script(to_place_menu() + typed("2", 2) + typed("p", 2) + typed("a", 2) + typed("r", 2) +
-                   typed("i", 2) + "Enter\n" + repeated("wait", 4) + typed("2", 2));
+                   // 1815 is before Paris's first transition: N keeps the bank's
+                   // zone rather than local mean time.
+                   typed("i", 2) + "Enter\n" + typed("N", 2) + repeated("wait", 4) + typed("2", 2));
     EXPECT_EQ(run.status, 0);
     const CityRecord paris = first_city_from("PARI");
     EXPECT_EQ(field_text(ActiveRecord.City), "Paris");
