@@ -245,6 +245,9 @@ TEST_F(PhaseScreen, TheWindowShowsTheHeadingThePlaceAndTwentySevenLines) {
     EXPECT_EQ(shown.pixels[48][500], kCyan);
     EXPECT_EQ(shown.pixels[465][500], plane.pixels[465][500]);
     EXPECT_EQ(shown.pixels[100][411], plane.pixels[100][411]);
+    // Within each text's cells the picture must be the text drawn alone on
+    // black: a missing pixel fails, and so does a stray one of any colour.
+    // Grid texts stand at row y, column x: the cells from (8 (x - 1), 8 (y - 1)).
     auto rom_text_matches = [&](int x, int y, const std::string& text, int size) {
         Plane saved = plane;
         std::memset(plane.pixels, 0, sizeof plane.pixels);
@@ -252,13 +255,13 @@ TEST_F(PhaseScreen, TheWindowShowsTheHeadingThePlaceAndTwentySevenLines) {
             print_at(text, y, x, kCyan);
         else
             draw_rom_text(x, y, text, kCyan, size);
-        Plane alone = plane;
+        const Plane alone = plane;
         plane = saved;
+        const int left = size == 0 ? 8 * (x - 1) : x, top = size == 0 ? 8 * (y - 1) : y;
         int differ = 0;
-        for (int py = 0; py < 470; ++py)
-            for (int px = 412; px < 640; ++px)
-                differ += (alone.pixels[py][px] == kCyan) != (shown.pixels[py][px] == kCyan) &&
-                          alone.pixels[py][px] == kCyan;
+        for (int py = top; py < top + 8; ++py)
+            for (int px = left; px < left + 8 * static_cast<int>(text.size()); ++px)
+                differ += alone.pixels[py][px] != shown.pixels[py][px];
         return differ == 0;
     };
     EXPECT_TRUE(rom_text_matches(437, 5, "MOON PHASES 2000", 8));
