@@ -18,6 +18,7 @@
 #include "screen/screen.h"
 #include "screen/text.h"
 #include "support/headless.h"
+#include "support/lunation_model.h"
 #include "support/text_check.h"
 
 namespace {
@@ -55,6 +56,21 @@ TEST(MoonPhaseList, Year2000OpensWithTheDecemberNewMoonAndItsQuarters) {
         EXPECT_EQ(d.year, c.year) << i + 1;
         EXPECT_NEAR(e.universal_hour, c.universal_hour, 0.06) << i + 1;
         EXPECT_EQ(e.julian_day - std::floor(e.julian_day), 0.5) << i + 1;
+    }
+}
+
+TEST(MoonPhaseList, EveryEntryIsThePhaseOfTheMeanLunationWithItsTerms) {
+    for (int year = 1800; year <= 2200; ++year) {
+        const std::vector<lunation::Event> expected = lunation::phases(year);
+        const MoonPhaseList list = moon_phase_list_of(year);
+        ASSERT_EQ(list.count, static_cast<int>(expected.size())) << year;
+        for (int i = 1; i <= list.count; ++i) {
+            if (::testing::Test::HasFailure()) return;
+            const PhaseEntry& e = list.entry[i];
+            const lunation::Event& x = expected[static_cast<std::size_t>(i - 1)];
+            EXPECT_EQ(e.type, x.type) << year << " " << i;
+            EXPECT_NEAR(e.julian_day + e.universal_hour / 24.0, x.moment, 0.1 / 1440) << year << " " << i;
+        }
     }
 }
 
@@ -301,6 +317,10 @@ TEST_F(PhaseScreen, EscapeOrAYearThatDoesNotFitAtThePromptShowsNothing) {
     EXPECT_EQ(choice.julian_day, moon_phase_list_of(2000).entry[3].julian_day);
 }
 
+// The Part's figures for 2000, each within a minute, and every listed
+// syzygy of a few years within a tenth of a minute of the same method
+// worked again in double precision: a term of the corrections changed
+// moves a time by more than that.
 TEST(Eclipses, Year2000HasSevenRowsIntoJanuary2001) {
     struct Case {
         int month, day, year;
@@ -322,10 +342,28 @@ TEST(Eclipses, Year2000HasSevenRowsIntoJanuary2001) {
         EXPECT_EQ(d.month, c.month) << i;
         EXPECT_EQ(d.day, c.day) << i;
         EXPECT_EQ(d.year, c.year) << i;
-        EXPECT_NEAR(e.universal_hour, c.universal_hour, 2 / 60.0f) << i;
+        EXPECT_NEAR(e.universal_hour, c.universal_hour, 1 / 60.0f) << i;
         EXPECT_EQ(e.solar, c.solar) << i;
         // The moment itself is half a minute before the hour shown.
         EXPECT_NEAR(e.moment - e.julian_day, e.universal_hour / 24 - 0.5 / 1440, 1e-6) << i;
+    }
+}
+
+TEST(Eclipses, EveryRowIsTheSyzygyOfTheMeanLunationWithItsTerms) {
+    for (int year = 1800; year <= 2200; ++year) {
+        const std::vector<lunation::Event> expected = lunation::eclipses(year);
+        const EclipseList list = eclipses_of(year);
+        ASSERT_EQ(list.count, static_cast<int>(expected.size())) << year;
+        for (int i = 0; i < list.count; ++i) {
+            if (::testing::Test::HasFailure()) return;
+            const EclipseEntry& e = list.entry[i];
+            const lunation::Event& x = expected[static_cast<std::size_t>(i)];
+            EXPECT_NEAR(e.moment, x.moment, 0.1 / 1440) << year << " " << i;
+            const lunation::Civil c = lunation::civil(x.moment + 0.5 / 1440);
+            EXPECT_EQ(e.julian_day, x.moment + 0.5 / 1440 - c.hour / 24) << year << " " << i;
+            EXPECT_NEAR(e.universal_hour, c.hour, 0.1 / 60) << year << " " << i;
+            EXPECT_EQ(e.solar, x.type == 0) << year << " " << i;
+        }
     }
 }
 
