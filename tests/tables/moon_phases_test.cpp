@@ -444,6 +444,39 @@ TEST_F(EclipsePanel, EscapeOrAYearThatDoesNotFitAtThePromptLeavesTheScreenUnchan
     }
 }
 
+// Ctrl+L takes a typed year: the panel lists that year's eclipses, here
+// every row of 2024 as the mean lunation gives it, half a minute late.
+TEST_F(EclipsePanel, CtrlLListsTheEclipsesOfATypedYear) {
+    with_script("text \"2\"\ntext \"0\"\ntext \"2\"\ntext \"4\"\nEnter\n", [&] {
+        SetUp();
+        eclipses_ask_command();
+    });
+    EXPECT_TRUE(shows(9, 261, "Eclipses in 2024"));
+    const std::vector<lunation::Event> expected = lunation::eclipses(2024);
+    ASSERT_FALSE(expected.empty());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const lunation::Civil c = lunation::civil(expected[i].moment + 0.5 / 1440);
+        const std::string date = (c.month < 10 ? " " : "") + std::to_string(c.month) + " " +
+                                 (c.day < 10 ? " " : "") + std::to_string(c.day) + " " +
+                                 std::to_string(c.year);
+        const int y = 300 + 16 * static_cast<int>(i);
+        // The row's box starts at x 5, over the first digit of months 10 to 12.
+        EXPECT_TRUE(shows(10, y - 6, date.substr(1))) << date;
+        // A moment a few seconds from the turn of a minute may show either.
+        bool shown = false;
+        for (double off : {0.0, -3.0, 3.0}) {
+            const auto [iso, time] =
+                lunation::shown(expected[i].moment + 0.5 / 1440 + off / 86400, 0);
+            std::string clock = std::to_string(std::stoi(time.substr(0, 2))) + ":" + time.substr(3) + "'";
+            clock.insert(0, 7 - clock.size(), ' ');
+            shown = shown || shows(93, y - 6, clock);
+        }
+        EXPECT_TRUE(shown) << date;
+    }
+    EXPECT_EQ(plane.pixels[300 + 16 * static_cast<int>(expected.size()) + 2][100], kBlack)
+        << "no row past the last";
+}
+
 TEST(MoonPhaseCommands, KListsThePhasesEnterDrawsThePickedPhasesTransitAndLTheEclipses) {
     RunOptions options;
     options.clock = {2000, 1, 1, 12, 0, 0};
