@@ -284,7 +284,9 @@ TEST_F(PhaseScreen, TheWindowShowsTheHeadingThePlaceAndTwentySevenLines) {
     EXPECT_TRUE(rom_text_matches(420, 21, "Local Time", 8));
     // Zone 5 west: the new moon of 1999 December 7 at 22:31 UT is 17:31 there.
     EXPECT_TRUE(rom_text_matches(54, 6, "NEW     12  7 1999  17:31'", 0));
-    EXPECT_TRUE(rom_text_matches(54, 58, phase_line(moon_phase_list_of(2000).entry[27], 5), 0));
+    // The 27th, the full moon of 2000 June 16 at 22:27:00 UT (the mean
+    // lunation with its terms, worked in double precision).
+    EXPECT_TRUE(rom_text_matches(54, 58, "FULL     6 16 2000  17:27'", 0));
 }
 
 TEST_F(PhaseScreen, EndWithFewerEntriesThanAPageKeepsTheFirstOnTopAndPicksNothing) {
