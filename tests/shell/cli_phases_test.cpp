@@ -102,7 +102,7 @@ TEST(EclipsesCommand, Year2000SolarAtNewMoonsLunarAtFullMoons) {
             EXPECT_NEAR(rows[i].julian_day, eclipses[i].moment, 0.1 / 1440) << year << " " << i;
         }
     }
-    // The Part's figures of 2000 to the minute: seven rows into January 2001.
+    // 2000: seven rows into January 2001, the first at 04:41.
     const auto rows = json_rows(run({"eclipses", "--year", "2000", "--json"}).out, "kind");
     ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(rows[0].date + " " + rows[0].time, "2000-01-21 04:41");

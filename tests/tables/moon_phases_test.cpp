@@ -319,10 +319,7 @@ TEST_F(PhaseScreen, EscapeOrAYearThatDoesNotFitAtThePromptShowsNothing) {
     EXPECT_EQ(choice.julian_day, moon_phase_list_of(2000).entry[3].julian_day);
 }
 
-// The Part's figures for 2000, each within a minute, and every listed
-// syzygy of a few years within a tenth of a minute of the same method
-// worked again in double precision: a term of the corrections changed
-// moves a time by more than that.
+// The rows of 2000, each within a minute.
 TEST(Eclipses, Year2000HasSevenRowsIntoJanuary2001) {
     struct Case {
         int month, day, year;
@@ -351,6 +348,9 @@ TEST(Eclipses, Year2000HasSevenRowsIntoJanuary2001) {
     }
 }
 
+// Every listed syzygy from 1800 to 2200 within a tenth of a minute of the
+// same walk worked again in double precision: a term of the corrections
+// changed moves a time by more than that, a changed shadow test the rows.
 TEST(Eclipses, EveryRowIsTheSyzygyOfTheMeanLunationWithItsTerms) {
     for (int year = 1800; year <= 2200; ++year) {
         const std::vector<lunation::Event> expected = lunation::eclipses(year);
