@@ -238,8 +238,11 @@ std::pair<PositionSet, PositionSet> placed(const Entry& e) {
     PositionSet chart = equal_houses(100.0f, kQuiet);
     PositionSet radix = equal_houses(kRadixAscendant, kQuiet);
     auto put = [](PositionSet& s, int p, double l) {
-        if (p == kAsc) s = equal_houses(static_cast<float>(l), std::vector<float>(s.BodyLongitude + 1, s.BodyLongitude + 12));
-        else s.BodyLongitude[p] = static_cast<float>(wrapped(l));
+        const std::vector<float> bodies(s.BodyLongitude + 1, s.BodyLongitude + 12);
+        if (p == kAsc)
+            s = equal_houses(static_cast<float>(l), bodies);
+        else
+            s.BodyLongitude[p] = static_cast<float>(wrapped(l));
     };
     switch (e.kind) {
         case kSign: put(chart, e.a, 30.0 * (e.where - 1) + 15); break;

@@ -211,22 +211,24 @@ double julian(int month, int day, int year) {
     if (month < 3) { year -= 1; month += 12; }
     const int a = year / 100;
     const int b = 2 - a + a / 4;
-    return std::floor(365.25 * (year + 4716)) + std::floor(30.6001 * (month + 1)) + day + b - 1524.5;
+    return std::floor(365.25 * (year + 4716)) + std::floor(30.6001 * (month + 1)) + day + b -
+           1524.5;
 }
 
 // Local clock hours at which the point rises, 0 if it does not.
 double time(double lon, double lat, const PersonRecord& r, double obliquity) {
     const double e = obliquity * kRad, l = lon * kRad, b = lat * kRad;
-    const double alpha =
-        hours(std::atan2(std::sin(l) * std::cos(e) - std::tan(b) * std::sin(e), std::cos(l)) / kRad / 15);
-    const double delta = std::asin(std::sin(b) * std::cos(e) + std::cos(b) * std::sin(e) * std::sin(l));
+    const double y = std::sin(l) * std::cos(e) - std::tan(b) * std::sin(e);
+    const double alpha = hours(std::atan2(y, std::cos(l)) / kRad / 15);
+    const double delta =
+        std::asin(std::sin(b) * std::cos(e) + std::cos(b) * std::sin(e) * std::sin(l));
     const double c = -std::tan(r.Latitude * kRad) * std::tan(delta);
     if (c <= -1 || c >= 1) return 0;
     const double s = hours(alpha - std::acos(c) / kRad / 15 + 24);
     const double j0 = julian(1, 0, r.Year), j = julian(r.Month, r.Day, r.Year);
     const double t0 = (j0 - 2415020) / 36525;
-    const double s0 =
-        std::fmod((6.646065556 + 2400.051262 * t0 + 0.000025805 * t0 * t0) * 15 - r.Longitude, 360) / 15;
+    const double angle = (6.646065556 + 2400.051262 * t0 + 0.000025805 * t0 * t0) * 15;
+    const double s0 = std::fmod(angle - r.Longitude, 360) / 15;
     const double t = hours((j - j0) * 0.0657098 - (24 - s0));
     return hours(hours(s - t) * 0.99727 - r.TimeZone);
 }
@@ -240,9 +242,9 @@ float sidereal_at_0h(int m, int d, int y, float west) {
                       std::floor(275 * m / 9.0) + d + 1721013.5 -
                       0.5 * (100.0 * y + m - 190002.5 > 0 ? 1 : -1) + 0.5;
     const float T = static_cast<float>((jd - 2415020) / 36525);
-    const float theta = static_cast<float>(
-        (6.646065556 + 2400.051262 * static_cast<double>(T) + 0.000025805 * static_cast<double>(T) * T) * 15 -
-        static_cast<double>(west));
+    const double t = T;
+    const float theta =
+        static_cast<float>((6.646065556 + 2400.051262 * t + 0.000025805 * t * t) * 15 - west);
     return static_cast<float>(rising::hours(theta - 360 * std::floor(theta / 360.0)) / 15);
 }
 
@@ -250,8 +252,9 @@ float sidereal_at_0h(int m, int d, int y, float west) {
 // 0.0657098 hours, 365.24 days to the hour; the angle's single precision
 // moves it by up to half a percent.
 double days_per_hour(const PersonRecord& r) {
-    return 24 / rising::hours(static_cast<double>(sidereal_at_0h(r.Month, r.Day + 1, r.Year, r.Longitude)) -
-                              static_cast<double>(sidereal_at_0h(r.Month, r.Day, r.Year, r.Longitude)));
+    const double next = sidereal_at_0h(r.Month, r.Day + 1, r.Year, r.Longitude);
+    const double day = sidereal_at_0h(r.Month, r.Day, r.Year, r.Longitude);
+    return 24 / rising::hours(next - day);
 }
 
 TEST(AscendantMovement, NatalOffsetsCountYearsFromTheBirthDate) {
@@ -259,8 +262,9 @@ TEST(AscendantMovement, NatalOffsetsCountYearsFromTheBirthDate) {
     // Mercury rises one hour after the birth: the birth moved to an hour
     // before Mercury's rising (the chart's positions stay as they are).
     ActiveRecord.Hour = static_cast<float>(
-        rising::time(ActivePositions.BodyLongitude[kMercury], ActivePositions.BodyLatitude[kMercury],
-                     ActiveRecord, Obliquity) - 1);
+        rising::time(ActivePositions.BodyLongitude[kMercury],
+                     ActivePositions.BodyLatitude[kMercury], ActiveRecord, Obliquity) -
+        1);
     const PersonRecord R = ActiveRecord;
     const double obliquity = Obliquity;
     const AscendantMovement list = ascendant_movement_list(0);

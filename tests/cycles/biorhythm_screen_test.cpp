@@ -151,7 +151,8 @@ double distance_to(const std::vector<Point>& line, double x, double y) {
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {
         const Point a = line[i], b = line[i + 1];
         const double dx = b.x - a.x, dy = b.y - a.y;
-        const double u = std::clamp(((x - a.x) * dx + (y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        const double along = ((x - a.x) * dx + (y - a.y) * dy) / (dx * dx + dy * dy);
+        const double u = std::clamp(along, 0.0, 1.0);
         best = std::min(best, std::hypot(x - a.x - u * dx, y - a.y - u * dy));
     }
     return best;
@@ -169,12 +170,14 @@ TEST(BiorhythmPlot, CurvesAndLegendsFollowTheFourCycles) {
         const std::vector<std::uint8_t> shown = snapshot_pixels("shown");
         const double first = julian_day(c.month, 1, c.year);
         for (const Curve& curve : kCurves) {
-            EXPECT_TRUE(shows_at(shown, 43, curve.column, curve.legend, curve.colour)) << curve.legend;
+            EXPECT_TRUE(shows_at(shown, 43, curve.column, curve.legend, curve.colour))
+                << curve.legend;
             const std::vector<Point> line = curve_points(curve, first, c.days);
             // Each day's point is drawn (a later curve may cross a few).
             int drawn = 0;
             for (const Point& p : line) {
-                const int x = static_cast<int>(std::lround(p.x)), y = static_cast<int>(std::lround(p.y));
+                const int x = static_cast<int>(std::lround(p.x));
+                const int y = static_cast<int>(std::lround(p.y));
                 drawn += count_colour(shown, x - 1, y - 1, x + 1, y + 1, curve.colour) > 0;
             }
             EXPECT_GE(drawn, c.days - 3) << curve.legend << " " << c.month << "/" << c.year;

@@ -62,13 +62,15 @@ const Plane& snap(const std::string& name) {
                                           const std::vector<std::string>& lines) {
     const int n = static_cast<int>(lines.size());
     int longest = 0;
-    for (const std::string& line : lines) longest = std::max(longest, static_cast<int>(line.size()));
+    for (const std::string& line : lines)
+        longest = std::max(longest, static_cast<int>(line.size()));
     const int w = 8 * longest + 28;
     const int x = ((80 - w / 8) / 2) * 8, y = ((60 - 2 * n) / 2) * 8;
     for (int k = 1; k <= n; ++k) {
         const std::string& line = lines[static_cast<std::size_t>(k - 1)];
         // An empty line is checked as blanks as wide as the box.
-        const std::string text = line.empty() ? std::string(static_cast<std::size_t>(longest), ' ') : line;
+        const std::string text =
+            line.empty() ? std::string(static_cast<std::size_t>(longest), ' ') : line;
         auto shown = text_check::shows_drawn_text(picture, x + 4, y + 16 * (k - 1), text, kBlue, 16,
                                                   !line.empty(), [&] {
                                                       draw_font_text(x + 4, y + 16 * (k - 1), text,

@@ -76,7 +76,8 @@ TEST(EntryScreens, TheNamePromptOnTheEntryScreen) {
 }
 
 TEST(EntryScreens, ThePlaceMenu) {
-    const ScriptRun run = run_script(to_place_menu() + "snap menu\nEsc\nwait\nEsc\nwait\nEsc\ntext \"Y\"\n");
+    const ScriptRun run =
+        run_script(to_place_menu() + "snap menu\nEsc\nwait\nEsc\nwait\nEsc\ntext \"Y\"\n");
     const Plane& p = snap(run, "menu");
     expect_entry_screen(p);
     EXPECT_TRUE(shows_font_text(p, 16, 224, "Radix place"));
@@ -100,9 +101,10 @@ TEST(EntryScreens, TheCityBrowsersRowsAndColumns) {
         city("Lisbon", "Portugal", 38.72f, 9.14f, 0),
         city("New York", "USA", 40.7167f, 74.0f, 5),
     });
-    const ScriptRun run = run_script(to_place_menu() + typed("2", 2) + "snap cities\nDown\nDown\nDown\nsnap fourth\n" +
-                                         "Esc\nwait\nEsc\nwait\nEsc\nwait\nEsc\ntext \"Y\"\n",
-                                     options);
+    const ScriptRun run =
+        run_script(to_place_menu() + typed("2", 2) + "snap cities\n" + repeated("Down", 3) +
+                       "snap fourth\nEsc\nwait\nEsc\nwait\nEsc\nwait\nEsc\ntext \"Y\"\n",
+                   options);
     const Plane& p = snap(run, "cities");
     expect_entry_screen(p, 32);
     EXPECT_TRUE(grid_text(p, 2, 40, "City"));

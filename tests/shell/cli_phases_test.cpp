@@ -98,7 +98,8 @@ TEST(EclipsesCommand, Year2000SolarAtNewMoonsLunarAtFullMoons) {
         ASSERT_EQ(rows.size(), eclipses.size()) << year;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i].name, eclipses[i].type == 0 ? "solar" : "lunar") << year << " " << i;
-            EXPECT_TRUE(shows_moment(rows[i], eclipses[i].moment + 0.5 / 1440, 0)) << year << " " << i;
+            EXPECT_TRUE(shows_moment(rows[i], eclipses[i].moment + 0.5 / 1440, 0))
+                << year << " " << i;
             EXPECT_NEAR(rows[i].julian_day, eclipses[i].moment, 0.1 / 1440) << year << " " << i;
         }
     }

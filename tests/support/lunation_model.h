@@ -34,11 +34,12 @@ inline Elements elements(int year) {
 
 // Days added to a new or full moon; M, Mp, F in radians.
 inline double new_full(double T, double M, double Mp, double F) {
-    return (0.1734 - 0.000393 * T) * std::sin(M) + 0.0021 * std::sin(2 * M) - 0.4068 * std::sin(Mp) +
-           0.0161 * std::sin(2 * Mp) - 0.0004 * std::sin(3 * Mp) + 0.0104 * std::sin(2 * F) -
-           0.0051 * std::sin(M + Mp) - 0.0074 * std::sin(M - Mp) + 0.0004 * std::sin(2 * F + M) -
-           0.0004 * std::sin(2 * F - M) - 0.0006 * std::sin(2 * F + Mp) +
-           0.0010 * std::sin(2 * F - Mp) + 0.0005 * std::sin(2 * Mp + M);
+    return (0.1734 - 0.000393 * T) * std::sin(M) + 0.0021 * std::sin(2 * M) -
+           0.4068 * std::sin(Mp) + 0.0161 * std::sin(2 * Mp) - 0.0004 * std::sin(3 * Mp) +
+           0.0104 * std::sin(2 * F) - 0.0051 * std::sin(M + Mp) - 0.0074 * std::sin(M - Mp) +
+           0.0004 * std::sin(2 * F + M) - 0.0004 * std::sin(2 * F - M) -
+           0.0006 * std::sin(2 * F + Mp) + 0.0010 * std::sin(2 * F - Mp) +
+           0.0005 * std::sin(2 * Mp + M);
 }
 
 // Days added to a quarter (type 1 first, 3 last).
@@ -47,8 +48,9 @@ inline double quarter(double T, double M, double Mp, double F, int type) {
         (0.1721 - 0.0004 * T) * std::sin(M) + 0.0021 * std::sin(2 * M) - 0.6280 * std::sin(Mp) +
         0.0089 * std::sin(2 * Mp) - 0.0004 * std::sin(3 * Mp) + 0.0079 * std::sin(2 * F) -
         0.0119 * std::sin(M + Mp) - 0.0047 * std::sin(M - Mp) + 0.0003 * std::sin(2 * F + M) -
-        0.0004 * std::sin(2 * F - M) - 0.0006 * std::sin(2 * F + Mp) + 0.0021 * std::sin(2 * F - Mp) +
-        0.0003 * std::sin(2 * Mp + M) + 0.0004 * std::sin(M - 2 * Mp) - 0.0003 * std::sin(2 * M - Mp);
+        0.0004 * std::sin(2 * F - M) - 0.0006 * std::sin(2 * F + Mp) +
+        0.0021 * std::sin(2 * F - Mp) + 0.0003 * std::sin(2 * Mp + M) +
+        0.0004 * std::sin(M - 2 * Mp) - 0.0003 * std::sin(2 * M - Mp);
     const double shift = 0.0028 - 0.0004 * std::cos(M) + 0.0003 * std::cos(Mp);
     return sum + (type == 1 ? shift : -shift);
 }
@@ -56,14 +58,15 @@ inline double quarter(double T, double M, double Mp, double F, int type) {
 // Within the penumbral shadow's reach of the node.
 inline bool eclipse(double M, double Mp, double F) {
     if (std::fabs(std::sin(F)) > 0.36) return false;
-    const double S = 5.19595 - 0.0048 * std::cos(M) + 0.0020 * std::cos(2 * M) - 0.3283 * std::cos(Mp) -
-                     0.0060 * std::cos(M + Mp) + 0.0041 * std::cos(M - Mp);
+    const double S = 5.19595 - 0.0048 * std::cos(M) + 0.0020 * std::cos(2 * M) -
+                     0.3283 * std::cos(Mp) - 0.0060 * std::cos(M + Mp) +
+                     0.0041 * std::cos(M - Mp);
     const double C = 0.2070 * std::sin(M) + 0.0024 * std::sin(2 * M) - 0.0390 * std::sin(Mp) +
                      0.0115 * std::sin(2 * Mp) - 0.0073 * std::sin(M + Mp) -
                      0.0067 * std::sin(M - Mp) + 0.0117 * std::sin(2 * F);
     const double gamma = std::fabs(S * std::sin(F) + C * std::cos(F));
-    const double u = 0.0059 + 0.0046 * std::cos(M) - 0.0182 * std::cos(Mp) + 0.0004 * std::cos(2 * Mp) -
-                     0.0005 * std::cos(M + Mp);
+    const double u = 0.0059 + 0.0046 * std::cos(M) - 0.0182 * std::cos(Mp) +
+                     0.0004 * std::cos(2 * Mp) - 0.0005 * std::cos(M + Mp);
     return 1.5572 + u - gamma >= 0;
 }
 

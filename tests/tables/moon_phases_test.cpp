@@ -69,7 +69,8 @@ TEST(MoonPhaseList, EveryEntryIsThePhaseOfTheMeanLunationWithItsTerms) {
             const PhaseEntry& e = list.entry[i];
             const lunation::Event& x = expected[static_cast<std::size_t>(i - 1)];
             EXPECT_EQ(e.type, x.type) << year << " " << i;
-            EXPECT_NEAR(e.julian_day + e.universal_hour / 24.0, x.moment, 0.1 / 1440) << year << " " << i;
+            EXPECT_NEAR(e.julian_day + e.universal_hour / 24.0, x.moment, 0.1 / 1440)
+                << year << " " << i;
         }
     }
 }
@@ -469,7 +470,8 @@ TEST_F(EclipsePanel, CtrlLListsTheEclipsesOfATypedYear) {
         for (double off : {0.0, -3.0, 3.0}) {
             const auto [iso, time] =
                 lunation::shown(expected[i].moment + 0.5 / 1440 + off / 86400, 0);
-            std::string clock = std::to_string(std::stoi(time.substr(0, 2))) + ":" + time.substr(3) + "'";
+            std::string clock =
+                std::to_string(std::stoi(time.substr(0, 2))) + ":" + time.substr(3) + "'";
             clock.insert(0, 7 - clock.size(), ' ');
             shown = shown || shows(93, y - 6, clock);
         }
