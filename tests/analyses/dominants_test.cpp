@@ -110,9 +110,11 @@ float points(int rule, const PositionSet& s, int b) {
         case 9: return h == 7 && d(cusp[7]) > 5 ? 4 : 0;
         case 10: return h >= 1 && h < 7 ? 1 : 0;
         case 11: return b == ruler(l) || b == kExalted[sign(l)] ? 2 : 0;
-        case 12:
-            return near(lon[kSun]) || near(lon[kMoon]) || near(cusp[1]) || near(cusp[10]) ? 3
-                                                                                          : 0;
+        case 12: {
+            const bool close =
+                near(lon[kSun]) || near(lon[kMoon]) || near(cusp[1]) || near(cusp[10]);
+            return close ? 3 : 0;
+        }
         case 13: return b == ruler(cusp[1]) || b == ruler(cusp[10]) ? 3 : 0;
         case 14: {
             const int sun = ruler(lon[kSun]), moon = ruler(lon[kMoon]);
