@@ -91,6 +91,24 @@ TEST(EntryScreens, ThePlaceMenu) {
     EXPECT_TRUE(area_is(p, 1, 379, 7, 463, kBlack));
 }
 
+// "1" opens the coordinates form over the form box: blank fields (the
+// record's latitude is 0), the key hints lower than on the date form.
+TEST(EntryScreens, TheCoordinatesForm) {
+    const ScriptRun run = run_script(to_place_menu() + typed("1", 2) + "snap form\n" +
+                                     repeated("Esc\nwait", 3) + "Esc\ntext \"Y\"\n");
+    const Plane& p = snap(run, "form");
+    EXPECT_TRUE(shows_font_text(p, 8, 398, "F1 HELP"));
+    EXPECT_TRUE(shows_font_text(p, 8, 414, "F2 Calendar"));
+    EXPECT_TRUE(shows_rom_text(p, 8, 208, "Radix"));
+    EXPECT_TRUE(grid_text(p, 31, 2, "City  _" + std::string(28, ' ')));
+    EXPECT_TRUE(grid_text(p, 33, 2, "State " + std::string(28, ' ')));
+    EXPECT_TRUE(grid_text(p, 35, 2, "Latitude  " + std::string(6, ' ')));
+    EXPECT_TRUE(grid_text(p, 37, 2, "Longitude " + std::string(7, ' ')));
+    EXPECT_TRUE(grid_text(p, 39, 2, "Time Zone " + std::string(6, ' ')));
+    for (int y = 200; y <= 360; y += 16) EXPECT_EQ(p.pixels[y][150], kBlue) << y;
+    EXPECT_EQ(p.pixels[361][150], kBlack) << "the row under the form box is erased";
+}
+
 // Long names show their first 18 (city) and 15 (state) characters; the
 // details under the bar are those of the first city.
 TEST(EntryScreens, TheCityBrowsersRowsAndColumns) {
