@@ -2,8 +2,10 @@
 // bar chart's scale and drawing, and the two commands on screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analyses/analyses_fixture.h"
@@ -58,6 +60,203 @@ const VenusCase venus_cases[] = {
     {"trine to the nine parked bodies, Mars among them", 15.0f, 5 + 1 + 2 + 9 * 2 + 3 + 1},
 };
 INSTANTIATE_TEST_SUITE_P(Rules, VenusPoints, ::testing::ValuesIn(venus_cases), CaseName{});
+
+// The twenty-one rules written again from their table, one function per
+// rule, with the rulers, exaltations and detriments listed by sign here
+// rather than taken from the zodiac helpers.
+namespace rules {
+
+constexpr int kRuler[13] = {0, kMars, kVenus, kMercury, kMoon, kSun, kMercury,
+                            kVenus, kPluto, kJupiter, kSaturn, kUranus, kNeptune};
+constexpr int kExalted[13] = {0, kSun, kMoon, 0, kJupiter, 0, kMercury,
+                              kSaturn, kUranus, 0, kMars, 0, kVenus};
+constexpr int kDetriment[13] = {0, kVenus, kMars, kJupiter, kSaturn, kUranus, kNeptune,
+                                kMars, kVenus, kMercury, kMoon, kSun, kMercury};
+
+int sign(double l) { return static_cast<int>(l / 30) + 1; }
+int ruler(double l) { return kRuler[sign(l)]; }
+
+double distance(double a, double b) {
+    const double d = std::fmod(std::fabs(a - b), 360.0);
+    return d > 180 ? 360 - d : d;
+}
+
+// The open house the body lies in, 0 exactly on a cusp.
+int house(const PositionSet& s, int b) {
+    for (int h = 1; h <= 12; ++h) {
+        const double from = s.Cusp[h], to = s.Cusp[h == 12 ? 1 : h + 1];
+        const double arc = std::fmod(s.BodyLongitude[b] - from + 720, 360.0);
+        if (arc > 0 && arc < std::fmod(to - from + 720, 360.0)) return h;
+    }
+    return 0;
+}
+
+float points(int rule, const PositionSet& s, int b) {
+    const float* lon = s.BodyLongitude;
+    const float* cusp = s.Cusp;
+    const double l = lon[b];
+    const int h = house(s, b);
+    auto d = [&](double to) { return distance(l, to); };
+    auto near = [&](double to) { return std::nearbyint(d(to)) <= 7; };
+    switch (rule) {
+        case 1: return h == 12 || d(cusp[1]) <= 5 ? 12 : 0;
+        case 2: return h == 9 || d(cusp[10]) <= 5 ? 10 : 0;
+        case 3: return d(cusp[4]) <= 10 ? 6 : 0;
+        case 4: return d(cusp[7]) <= 10 ? 6 : 0;
+        case 5: return h == 10 && d(cusp[10]) > 5 ? 5 : 0;
+        case 6: return h == 1 && d(cusp[1]) > 5 ? 5 : 0;
+        case 7: return h == 3 && d(cusp[3]) > 5 ? 4 : 0;
+        case 8: return h == 4 && d(cusp[4]) > 5 ? 4 : 0;
+        case 9: return h == 7 && d(cusp[7]) > 5 ? 4 : 0;
+        case 10: return h >= 1 && h < 7 ? 1 : 0;
+        case 11: return b == ruler(l) || b == kExalted[sign(l)] ? 2 : 0;
+        case 12: {
+            const bool close =
+                near(lon[kSun]) || near(lon[kMoon]) || near(cusp[1]) || near(cusp[10]);
+            return close ? 3 : 0;
+        }
+        case 13: return b == ruler(cusp[1]) || b == ruler(cusp[10]) ? 3 : 0;
+        case 14: {
+            const int sun = ruler(lon[kSun]), moon = ruler(lon[kMoon]);
+            return b == sun || b == moon || b == ruler(lon[sun]) || b == ruler(lon[moon]) ? 2 : 0;
+        }
+        case 15: {
+            float p = 0;
+            for (int j = 1; j <= 10; ++j) {
+                const double k = std::nearbyint(d(lon[j]));
+                if ((k >= 0 && k <= 8) || (k >= 55 && k <= 65) || (k >= 85 && k <= 95) ||
+                    (k >= 115 && k <= 125) || (k >= 175 && k <= 185))
+                    p += j == ruler(cusp[1]) ? 5 : 2;
+            }
+            return p;
+        }
+        case 16: return b == kMercury && l > 180 ? 2 : 0;
+        case 17: return b == kMoon && l < 180 ? 2 : 0;
+        case 18: return b == kMoon && sign(l) == 10 ? 2 : 0;
+        case 19: return b == kJupiter && (sign(l) == 7 || sign(l) == 11) ? 2 : 0;
+        case 20: return b == kDetriment[sign(l)] ? 1 : 0;
+        case 21: {
+            float p = 0;
+            for (int j = 1; j <= 10; ++j) p += b == ruler(lon[j]) ? 1 : 0;
+            return p;
+        }
+    }
+    return 0;
+}
+
+float total(const PositionSet& s, int b) {
+    float sum = 0;
+    for (int rule = 1; rule <= 21; ++rule) sum += points(rule, s, b);
+    return sum;
+}
+
+}  // namespace rules
+
+// Equal houses from the given Ascendant, every body at 15 Leo (house 5 when
+// the Ascendant is 0 Aries) but those moved.
+PositionSet parked(float ascendant, const std::vector<std::pair<int, float>>& moved) {
+    return with_changes(ascendant, std::vector<float>(11, 135.0f), moved);
+}
+
+struct RuleCase {
+    const char* what;
+    int rule;
+    int body;
+    bool holds;
+    PositionSet set;
+};
+
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.rule << " " << c.what; }
+
+class EachRule : public ::testing::TestWithParam<RuleCase> {};
+
+// Each case makes its rule hold (or, at an edge, not hold) for its body; the
+// body's total and every other body's must be the sum of the rules above.
+TEST_P(EachRule, ScoresItsBody) {
+    const RuleCase& c = GetParam();
+    ASSERT_EQ(rules::points(c.rule, c.set, c.body) > 0, c.holds) << "the case misses its rule";
+    const auto points = planet_points(c.set);
+    EXPECT_EQ(points[static_cast<std::size_t>(c.body)], rules::total(c.set, c.body));
+    for (int b = 1; b <= 10; ++b)
+        EXPECT_EQ(points[static_cast<std::size_t>(b)], rules::total(c.set, b)) << "body " << b;
+}
+
+const RuleCase rule_cases[] = {
+    {"Venus in the 12th far from the Ascendant", 1, kVenus, true, parked(0, {{kVenus, 331}})},
+    {"Venus 4 deg into the first house", 1, kVenus, true, parked(0, {{kVenus, 4}})},
+    {"Venus 5 deg into the first house", 1, kVenus, true, parked(0, {{kVenus, 5}})},
+    {"Venus in the 9th far from the Midheaven", 2, kVenus, true, parked(0, {{kVenus, 245}})},
+    {"Venus 5 deg past the Midheaven", 2, kVenus, true, parked(0, {{kVenus, 275}})},
+    {"Saturn 5 deg past the Midheaven", 5, kSaturn, false, parked(0, {{kSaturn, 275}})},
+    {"Saturn 5 deg past the Ascendant", 6, kSaturn, false, parked(0, {{kSaturn, 5}})},
+    {"Venus 3 deg past the Midheaven", 2, kVenus, true, parked(0, {{kVenus, 273}})},
+    {"Venus 10 deg past the lower heaven", 3, kVenus, true, parked(0, {{kVenus, 100}})},
+    {"Venus 10.5 deg past the lower heaven", 3, kVenus, false, parked(0, {{kVenus, 100.5f}})},
+    {"Mars 10 deg past the Descendant", 4, kMars, true, parked(0, {{kMars, 190}})},
+    {"Saturn in the 10th far from the Midheaven", 5, kSaturn, true, parked(0, {{kSaturn, 280}})},
+    {"Saturn in the first far from the Ascendant", 6, kSaturn, true, parked(0, {{kSaturn, 10}})},
+    {"Uranus in the 3rd", 7, kUranus, true, parked(0, {{kUranus, 75}})},
+    {"Neptune in the 4th", 8, kNeptune, true, parked(0, {{kNeptune, 110}})},
+    {"Pluto in the 7th", 9, kPluto, true, parked(0, {{kPluto, 200}})},
+    {"Pluto below the horizon", 10, kPluto, true, parked(0, {})},
+    {"Pluto above the horizon", 10, kPluto, false, parked(0, {{kPluto, 215}})},
+    {"Mars in its own sign", 11, kMars, true, parked(0, {{kMars, 10}})},
+    {"Saturn exalted in Libra", 11, kSaturn, true, parked(0, {{kSaturn, 190}})},
+    {"Jupiter 6 deg from the Sun", 12, kJupiter, true, parked(0, {{kSun, 100}, {kJupiter, 106}})},
+    {"Jupiter 7 deg from the Sun", 12, kJupiter, true, parked(0, {{kSun, 100}, {kJupiter, 107}})},
+    {"Jupiter 7 deg from the Moon", 12, kJupiter, true, parked(0, {{kMoon, 100}, {kJupiter, 93}})},
+    {"Jupiter 8 deg from the Sun", 12, kJupiter, false, parked(0, {{kSun, 100}, {kJupiter, 108}})},
+    {"Jupiter 6 deg from the Moon", 12, kJupiter, true, parked(0, {{kMoon, 100}, {kJupiter, 94}})},
+    {"Jupiter 6.5 deg from the Midheaven", 12, kJupiter, true, parked(0, {{kJupiter, 263.5f}})},
+    {"Jupiter 7.5 deg from the Midheaven", 12, kJupiter, false, parked(0, {{kJupiter, 262.5f}})},
+    {"Venus rules the Ascendant in Taurus", 13, kVenus, true, parked(40, {{kVenus, 200}})},
+    {"Saturn rules the Midheaven in Capricorn", 13, kSaturn, true, parked(0, {{kSaturn, 200}})},
+    {"Venus rules the Moon in Taurus", 14, kVenus, true,
+     parked(0, {{kMoon, 40}, {kVenus, 200}})},
+    {"Neptune disposes of the Moon through Venus in Pisces", 14, kNeptune, true,
+     parked(0, {{kMoon, 40}, {kVenus, 340}, {kNeptune, 200}})},
+    {"the Moon disposes of the Sun through Mars in Cancer", 14, kMoon, true,
+     parked(0, {{kSun, 10}, {kMars, 100}, {kMoon, 200}})},
+    {"Venus trine to the Ascendant's ruler and eight more", 15, kVenus, true,
+     parked(0, {{kVenus, 15}})},
+    {"Venus square to Jupiter alone", 15, kVenus, true,
+     parked(0, {{kVenus, 200}, {kJupiter, 290}})},
+    {"Venus 8 deg from Jupiter", 15, kVenus, true, parked(0, {{kVenus, 200}, {kJupiter, 208}})},
+    {"Venus 65 deg from Jupiter", 15, kVenus, true, parked(0, {{kVenus, 200}, {kJupiter, 265}})},
+    {"Venus 185 deg from Jupiter", 15, kVenus, true, parked(0, {{kVenus, 200}, {kJupiter, 15}})},
+    {"Mercury past 180 deg", 16, kMercury, true, parked(0, {{kMercury, 200}})},
+    {"Mercury at 180 deg", 16, kMercury, false, parked(0, {{kMercury, 180}})},
+    {"the Moon before 180 deg", 17, kMoon, true, parked(0, {{kMoon, 100}})},
+    {"the Moon at 180 deg", 17, kMoon, false, parked(0, {{kMoon, 180}})},
+    {"the Moon in Capricorn", 18, kMoon, true, parked(0, {{kMoon, 285}})},
+    {"Jupiter in Libra", 19, kJupiter, true, parked(0, {{kJupiter, 190}})},
+    {"Jupiter in Aquarius", 19, kJupiter, true, parked(0, {{kJupiter, 310}})},
+    {"Jupiter in Capricorn", 19, kJupiter, false, parked(0, {{kJupiter, 285}})},
+    {"Venus in detriment in Aries", 20, kVenus, true, parked(0, {{kVenus, 10}})},
+    {"the Sun in detriment in Aquarius", 20, kSun, true, parked(0, {{kSun, 310}})},
+    {"Venus rules the Moon in Taurus and Mars in Libra", 21, kVenus, true,
+     parked(0, {{kMoon, 40}, {kMars, 200}})},
+    {"the Sun rules every body in Leo", 21, kSun, true, parked(0, {})},
+};
+INSTANTIATE_TEST_SUITE_P(Rules, EachRule, ::testing::ValuesIn(rule_cases), CaseName{});
+
+// Hand sums, so that the rule model above is checked as well. Asc 0 Aries,
+// equal houses, every body at 15 Leo (house 5) but the Moon at 10 Capricorn
+// (house 10, 10 deg past the Midheaven) and Mercury at 20 Libra (house 7).
+TEST(DominantPlanets, HandSumsOfTheMoonMercuryAndSaturn) {
+    const auto p = planet_points(parked(0, {{kMoon, 280}, {kMercury, 200}}));
+    // 5 in the 10th away from the MC; 12 near itself 3; 15 only itself 2;
+    // 18 in Capricorn 2; 20 in detriment 1.
+    EXPECT_EQ(p[kMoon], 5 + 3 + 2 + 2 + 1);
+    // 9 in the 7th, 20 deg from the Descendant, 4; 15 itself 2 and sextile
+    // to the eight in Leo 8 * 2, Mars the Ascendant's ruler 3 more; 16 past
+    // 180 deg 2.
+    EXPECT_EQ(p[kMercury], 4 + 2 + 8 * 2 + 3 + 2);
+    // 10 below the horizon 1; 12 on the Sun 3; 13 ruler of the MC 3; 14
+    // ruler of the Moon's sign 2; 15 the eight in Leo 8 * 2 + 3 and Mercury
+    // 2; 21 the Moon in Capricorn 1.
+    EXPECT_EQ(p[kSaturn], 1 + 3 + 3 + 2 + 8 * 2 + 3 + 2 + 1);
+}
 
 TEST(DominantPlanets, TheNodeTakesNoPartAndIndexZeroStaysZero) {
     PositionSet set = parked_with_venus(3.0f);

@@ -86,24 +86,37 @@ TEST(Energies, HouseReductionsWeakAndStrong) {
     }
 }
 
+// Worked by hand: Ascendant 20 Libra (phase 0); every body in houses 1 to 5,
+// so no house reduces it; the phase is 12 frac(lon / 40). Doubled: the Moon
+// at 25 Scorpius (decanate Cancer, its own), Uranus at 5 Capricorn
+// (navamsa Aquarius, its own, 'V' only) and Mars at 3 Scorpius with the
+// traditional ruler. Nobody else is in a sign, decanate or navamsa of its
+// own or exalted.
 TEST(Energies, ClassicalTableShowsZeroForTheOuterPlanets) {
-    reset_state();
-    ActivePositions = with_changes(200.0f, kSpread, {{kMars, 213}});
-    for (bool traditional : {false, true}) {
-        with_script("", [&] { planet_energies(1, 260, traditional); });
-        const std::array<float, 11> e = planet_energy_values(traditional);
+    const struct {
+        bool traditional;
+        const char* rows[10];
+        const char* total;
+    } cases[] = {
+        {false,
+         {"=    1.50", "=   21.00", "=    7.50", "=    4.50", "=    3.90", "=    4.50",
+          "=    1.50", "=   21.00", "=    7.50", "=    4.50"},
+         "Tot   =   77.40"},
+        {true,
+         {"=    1.50", "=   21.00", "=    7.50", "=    4.50", "=    7.80", "=    4.50",
+          "=    1.50", "=    0.00", "=    0.00", "=    0.00"},
+         "Tot   =   48.30"},
+    };
+    for (const auto& c : cases) {
+        reset_state();
+        ActivePositions = with_changes(200.0f, kSpread, {{kMars, 213}});
+        with_script("", [&] { planet_energies(1, 260, c.traditional); });
         EXPECT_TRUE(shows_font_text(plane, 9, 261, "Radix Energies"));
-        for (int b = 1; b <= 10; ++b) {
-            const int c = 260 + 8 + 16 * b;
-            const std::string text = b >= 8 && traditional
-                                         ? "=    0.00"
-                                         : format_number("=  ###.##", e[static_cast<std::size_t>(b)]);
-            EXPECT_TRUE(shows_font_text(plane, 57, c - 7, text)) << b << " " << traditional;
-        }
-        float total = 0;
-        for (float v : e) total += v;
-        EXPECT_TRUE(shows_font_text(plane, 9, 260 + 8 + 16 * 12 - 7,
-                                    format_number("Tot   =  ###.##", total)));
+        for (int b = 1; b <= 10; ++b)
+            EXPECT_TRUE(shows_font_text(plane, 57, 260 + 8 + 16 * b - 7, c.rows[b - 1]))
+                << b << " " << c.traditional;
+        EXPECT_TRUE(shows_font_text(plane, 9, 260 + 8 + 16 * 11 - 7, "Asc   =    0.00"));
+        EXPECT_TRUE(shows_font_text(plane, 9, 260 + 8 + 16 * 12 - 7, c.total)) << c.traditional;
     }
 }
 

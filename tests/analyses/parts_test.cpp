@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "analyses/analyses_fixture.h"
 #include "analyses/arabian_parts.h"
@@ -195,21 +198,108 @@ void london_chart() {
     compute_houses(ActiveRecord, 12.0f);
 }
 
+// Rising times worked again in double precision from the textbook formulas:
+// right ascension and declination from the ecliptic, the semi-diurnal arc,
+// and local sidereal time turned into clock time for the record's date.
+namespace rising {
+
+constexpr double kRad = 3.14159265358979323846 / 180;
+
+double hours(double h) { return h - 24 * std::floor(h / 24); }
+
+double julian(int month, int day, int year) {
+    if (month < 3) { year -= 1; month += 12; }
+    const int a = year / 100;
+    const int b = 2 - a + a / 4;
+    return std::floor(365.25 * (year + 4716)) + std::floor(30.6001 * (month + 1)) + day + b -
+           1524.5;
+}
+
+// Local clock hours at which the point rises, 0 if it does not.
+double time(double lon, double lat, const PersonRecord& r, double obliquity) {
+    const double e = obliquity * kRad, l = lon * kRad, b = lat * kRad;
+    const double y = std::sin(l) * std::cos(e) - std::tan(b) * std::sin(e);
+    const double alpha = hours(std::atan2(y, std::cos(l)) / kRad / 15);
+    const double delta =
+        std::asin(std::sin(b) * std::cos(e) + std::cos(b) * std::sin(e) * std::sin(l));
+    const double c = -std::tan(r.Latitude * kRad) * std::tan(delta);
+    if (c <= -1 || c >= 1) return 0;
+    const double s = hours(alpha - std::acos(c) / kRad / 15 + 24);
+    const double j0 = julian(1, 0, r.Year), j = julian(r.Month, r.Day, r.Year);
+    const double t0 = (j0 - 2415020) / 36525;
+    const double angle = (6.646065556 + 2400.051262 * t0 + 0.000025805 * t0 * t0) * 15;
+    const double s0 = std::fmod(angle - r.Longitude, 360) / 15;
+    const double t = hours((j - j0) * 0.0657098 - (24 - s0));
+    return hours(hours(s - t) * 0.99727 - r.TimeZone);
+}
+
+}  // namespace rising
+
+// Sidereal time at 0 h universal time by the civil-date formula, with the
+// centuries and the angle held in single precision as the chart's are.
+float sidereal_at_0h(int m, int d, int y, float west) {
+    const double jd = 367.0 * y - std::floor(7 * (y + std::floor((m + 9) / 12.0)) / 4) +
+                      std::floor(275 * m / 9.0) + d + 1721013.5 -
+                      0.5 * (100.0 * y + m - 190002.5 > 0 ? 1 : -1) + 0.5;
+    const float T = static_cast<float>((jd - 2415020) / 36525);
+    const double t = T;
+    const float theta =
+        static_cast<float>((6.646065556 + 2400.051262 * t + 0.000025805 * t * t) * 15 - west);
+    return static_cast<float>(rising::hours(theta - 360 * std::floor(theta / 360.0)) / 15);
+}
+
+// Days per clock hour: 24 over the day's gain of sidereal time. The gain is
+// 0.0657098 hours, 365.24 days to the hour; the angle's single precision
+// moves it by up to half a percent.
+double days_per_hour(const PersonRecord& r) {
+    const double next = sidereal_at_0h(r.Month, r.Day + 1, r.Year, r.Longitude);
+    const double day = sidereal_at_0h(r.Month, r.Day, r.Year, r.Longitude);
+    return 24 / rising::hours(next - day);
+}
+
 TEST(AscendantMovement, NatalOffsetsCountYearsFromTheBirthDate) {
     london_chart();
+    // Mercury rises one hour after the birth: the birth moved to an hour
+    // before Mercury's rising (the chart's positions stay as they are).
+    ActiveRecord.Hour = static_cast<float>(
+        rising::time(ActivePositions.BodyLongitude[kMercury],
+                     ActivePositions.BodyLatitude[kMercury], ActiveRecord, Obliquity) -
+        1);
+    const PersonRecord R = ActiveRecord;
+    const double obliquity = Obliquity;
     const AscendantMovement list = ascendant_movement_list(0);
     ASSERT_TRUE(list.available);
-    // One clock hour is about a year (the single-precision sidereal day).
-    EXPECT_NEAR(list.rate, 365.24, 1.0);
-    EXPECT_EQ(list.base, julian_day(5, 1, 1990));
+    const double rate = days_per_hour(R);
+    EXPECT_NEAR(rate, 365.24, 0.5);
+    EXPECT_NEAR(list.rate, rate, 0.01);
+    EXPECT_EQ(list.base, rising::julian(5, 1, 1990));
     EXPECT_EQ(list.point[1], 12) << "the Ascendant, offset 0, comes first";
     EXPECT_EQ(list.offset[1], 0.0f);
     EXPECT_TRUE(std::is_sorted(list.offset.begin() + 1, list.offset.end()));
-    std::array<int, 24> points = list.point;
-    std::sort(points.begin() + 1, points.end());
-    for (int p = 1; p <= 23; ++p) EXPECT_EQ(points[static_cast<std::size_t>(p)], p);
-    // Every offset lies within one day of rotation: 24 hours of 365.24 days.
-    EXPECT_LE(list.offset[23], 24 * list.rate);
+
+    float offset[24] = {};
+    for (int e = 1; e <= 23; ++e) {
+        const int p = list.point[static_cast<std::size_t>(e)];
+        ASSERT_GE(p, 1);
+        ASSERT_LE(p, 23);
+        offset[p] = list.offset[static_cast<std::size_t>(e)];
+    }
+    // Bodies 3 to 11 and the cusps (the Sun and Moon rise by their own
+    // iteration, tested with it): (rising - birth) hours of 365.24 days.
+    for (int p = 3; p <= 23; ++p) {
+        if (p == 12) continue;
+        const bool cusp = p > 11;
+        const double lon = cusp ? ActivePositions.Cusp[p - 11] : ActivePositions.BodyLongitude[p];
+        const double lat = cusp ? 0.0 : ActivePositions.BodyLatitude[p];
+        const double expected = rising::hours(rising::time(lon, lat, R, obliquity) - R.Hour) * rate;
+        EXPECT_NEAR(offset[p], expected, 0.2) << "point " << p;
+    }
+    EXPECT_NEAR(offset[kMercury], rate, 0.2);
+    // 365.71 days after 0 h of 1 May 1990 is the afternoon of 1 May 1991,
+    // which the calendar date rounds to the next day.
+    std::int16_t month = 0, day = 0, year = 0;
+    calendar_date(list.base + offset[kMercury], month, day, year);
+    EXPECT_EQ((std::vector<int>{month, day, year}), (std::vector<int>{5, 2, 1991}));
 }
 
 TEST(AscendantMovement, DerivedChartsKeepTheirOwnSunAndTheSiderealTime) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -61,26 +62,36 @@ protected:
     }
 };
 
+// World x -1 and +1 fall on pixels 170 + (pi/2 -+ 1) 469 / pi, that is 255
+// and 554; the horizon on 1 + 470 / 2 = 236.
 TEST_F(AltoAzimuth, SunOnTheHorizonDueEastOrWestSitsAtTheEndsOfTheHorizon) {
     struct Case {
         const char* where;
         float sidereal_hours;   // hour angle of the Sun: 18h rising, 6h setting
-        float world_x;
+        int x, other;           // the Sun's pixel column, and the other end's
     };
-    for (const Case& c : std::vector<Case>{{"east", 18, -1}, {"west", 6, 1}}) {
+    const int y = 236;
+    for (const Case& c : std::vector<Case>{{"east", 18, 255, 554}, {"west", 6, 554, 255}}) {
         SetUp();
         SiderealTimeHours = c.sidereal_hours;
         draw_alto_azimuth_chart();
-        const int x = screen_x(c.world_x), y = screen_y(0);
-        EXPECT_EQ(plane.pixels[y][x], kYellow) << c.where << ": the Sun's centre dot";
-        EXPECT_EQ(plane.pixels[y][x - 7], kYellow) << c.where;
-        EXPECT_EQ(plane.pixels[y][x + 7], kYellow) << c.where;
-        EXPECT_EQ(plane.pixels[y - 7][x], kYellow) << c.where;
-        // Nothing yellow on the other side of the sky.
-        const int other = screen_x(-c.world_x);
-        EXPECT_EQ(count_colour(plane, other, y, 12, kYellow), 0) << c.where;
+        EXPECT_EQ(plane.pixels[y][c.x], kYellow) << c.where << ": the Sun's centre dot";
+        // The ring of radius 0.05 (7.5 pixels) is centred on that pixel.
+        int left = 639, right = 0, top = 479, bottom = 0;
+        for (int py = y - 12; py <= y + 12; ++py)
+            for (int px = c.x - 12; px <= c.x + 12; ++px)
+                if (plane.pixels[py][px] == kYellow) {
+                    left = std::min(left, px);
+                    right = std::max(right, px);
+                    top = std::min(top, py);
+                    bottom = std::max(bottom, py);
+                }
+        EXPECT_EQ(left + right, 2 * c.x) << c.where;
+        EXPECT_EQ(top + bottom, 2 * y) << c.where;
+        EXPECT_GE(right - left, 14) << c.where;
+        EXPECT_EQ(count_colour(plane, c.other, y, 12, kYellow), 0)
+            << c.where << ": nothing yellow on the other side of the sky";
     }
-    EXPECT_EQ(screen_x(-1), 255);   // where the viewport puts world x -1
 }
 
 TEST_F(AltoAzimuth, MoonIsTheFullDiscWithinSevenDegreesOfOppositionOnly) {

@@ -1,6 +1,7 @@
 // The biorhythm screen: its month form, the stepping keys, the plot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -118,6 +119,80 @@ TEST(BiorhythmPlot, MoonPhasesSitOnTheirDays) {
     // No other day carries a symbol.
     EXPECT_EQ(count_colour(p, 100, 170, 540, 310, kDarkGrey),
               count_colour(p, centre(6) - 8, y - 8, centre(6) + 8, y + 8, kDarkGrey));
+}
+
+// The four curves worked again: day t of the month lies |jd - birth| days
+// from the birth, its value sin(2 pi d / period); the plot maps days 1..n
+// onto x 100..540 and -1.1..1.1 onto y 310..170.
+struct Curve {
+    int period, colour;
+    const char* legend;
+    int column;
+};
+const Curve kCurves[4] = {{23, kBrown, "EARTH", 24}, {28, kYellow, "FIRE", 34},
+                          {33, kLightCyan, "AIR", 44}, {42, kBlue, "WATER", 54}};
+
+struct Point {
+    double x, y;
+};
+
+std::vector<Point> curve_points(const Curve& c, double first_day, int days) {
+    std::vector<Point> points;
+    for (int t = 1; t <= days; ++t) {
+        const double d = std::fabs(first_day + (t - 1) - kBirth);
+        const double value = std::sin(2 * 3.14159265358979 * d / c.period);
+        points.push_back({100 + (t - 1) * 440.0 / (days - 1), 240 - value * 70 / 1.1});
+    }
+    return points;
+}
+
+double distance_to(const std::vector<Point>& line, double x, double y) {
+    double best = 1e9;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const Point a = line[i], b = line[i + 1];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double along = ((x - a.x) * dx + (y - a.y) * dy) / (dx * dx + dy * dy);
+        const double u = std::clamp(along, 0.0, 1.0);
+        best = std::min(best, std::hypot(x - a.x - u * dx, y - a.y - u * dy));
+    }
+    return best;
+}
+
+TEST(BiorhythmPlot, CurvesAndLegendsFollowTheFourCycles) {
+    const struct {
+        int month, year, days;
+    } cases[] = {{1, 2000, 31}, {2, 2000, 29}, {12, 1999, 31}, {7, 1987, 31}};
+    for (const auto& c : cases) {
+        start_at("snap shown\nEsc", kNoon);
+        std::int16_t month = static_cast<std::int16_t>(c.month);
+        std::int16_t year = static_cast<std::int16_t>(c.year);
+        ASSERT_TRUE(finishes([&] { show_biorhythm("Ann", kBirth, month, year); }));
+        const std::vector<std::uint8_t> shown = snapshot_pixels("shown");
+        const double first = julian_day(c.month, 1, c.year);
+        for (const Curve& curve : kCurves) {
+            EXPECT_TRUE(shows_at(shown, 43, curve.column, curve.legend, curve.colour))
+                << curve.legend;
+            const std::vector<Point> line = curve_points(curve, first, c.days);
+            // Each day's point is drawn (a later curve may cross a few).
+            int drawn = 0;
+            for (const Point& p : line) {
+                const int x = static_cast<int>(std::lround(p.x));
+                const int y = static_cast<int>(std::lround(p.y));
+                drawn += count_colour(shown, x - 1, y - 1, x + 1, y + 1, curve.colour) > 0;
+            }
+            EXPECT_GE(drawn, c.days - 3) << curve.legend << " " << c.month << "/" << c.year;
+            // And nothing of its colour strays from the line: the zero line's
+            // dots and the ticks below it share the yellow.
+            int stray = 0;
+            for (int y = 171; y <= 309; ++y)
+                for (int x = 101; x <= 539; ++x) {
+                    if (pixel(shown, x, y) != curve.colour) continue;
+                    if (curve.colour == kYellow && (y == 240 || y >= 302)) continue;
+                    stray += distance_to(line, x, y) > 1.5;
+                }
+            EXPECT_EQ(stray, 0) << curve.legend << " " << c.month << "/" << c.year;
+        }
+    }
 }
 
 struct FormCase {

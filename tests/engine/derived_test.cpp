@@ -231,12 +231,27 @@ TEST(Directions, TheClockAdvancesByTheSolarArcAndBodiesKeepTheirPlaceInTheirHous
         // Sidereal time runs 1.0027 times as fast as the clock.
         const float expected = static_cast<float>(15 * advance * 1.0027379);
         EXPECT_NEAR(float_modulo(ra_directed - ra_natal - expected + 180, 360) - 180, 0, 0.5f);
-        // Each body sits as far through its house as at birth.
-        const HouseFractions before = house_fractions(natal_set.BodyLongitude, natal_set.Cusp);
-        const HouseFractions after = house_fractions(set.BodyLongitude, set.Cusp);
+        // Each body sits as far through its house as at birth: the house and
+        // the fraction found here by forward arcs from the cusps.
         for (int i = 1; i <= 11; ++i) {
-            EXPECT_EQ(after.house[i], before.house[i]) << i;
-            EXPECT_NEAR(after.fraction[i], before.fraction[i], 1e-4f) << i;
+            auto arc = [](double from, double to) { return std::fmod(to - from + 720.0, 360.0); };
+            int house = 0;
+            double fraction = 0;
+            for (int h = 1; h <= 12; ++h) {
+                const int next = h == 12 ? 1 : h + 1;
+                const double into = arc(natal_set.Cusp[h], natal_set.BodyLongitude[i]);
+                const double width = arc(natal_set.Cusp[h], natal_set.Cusp[next]);
+                if (into > 0 && into < width) {
+                    house = h;
+                    fraction = into / width;
+                }
+            }
+            ASSERT_NE(house, 0) << i;
+            const int next = house == 12 ? 1 : house + 1;
+            const double directed =
+                set.Cusp[house] + fraction * arc(set.Cusp[house], set.Cusp[next]);
+            EXPECT_NEAR(std::fmod(set.BodyLongitude[i] - directed + 540.0, 360.0) - 180, 0, 2e-3)
+                << i;
             EXPECT_EQ(set.BodyLatitude[i], natal_set.BodyLatitude[i]) << i;
             EXPECT_EQ(set.RetroMark[i], natal_set.RetroMark[i]) << i;
         }

@@ -16,6 +16,7 @@
 #include "shell/session.h"
 #include "support/case_names.h"
 #include "support/script_text.h"
+#include "support/text_check.h"
 
 namespace {
 
@@ -124,6 +125,15 @@ INSTANTIATE_TEST_SUITE_P(Messages, DateRefusal,
                                            RefusalCase{"1", "1", "2000", "1e40", "1e40 not valid"}),
                          CaseName{});
 
+// Grid text at (row, column): the 8 by 8 cell from pixel (8 (column - 1), 8 (row - 1)).
+::testing::AssertionResult shows_at(const Plane& p, int row, int column, const std::string& text,
+                                    int colour = kCyan) {
+    return shows_rom_text(p, 8 * (column - 1), 8 * (row - 1), text, colour);
+}
+
+// The form at x = 0 opens on the clock's 1 January 2000, 12:00: ten ruled
+// lines from y 200, the title at (8, 208), the fields from row 31 every
+// second row with their values after the labels, the cursor in the first.
 TEST(DateFormOpening, ShowsTheClockAndEscKeepsIt) {
     TempWorkdir dir;
     start_script("snap form\nEsc\n");
@@ -132,6 +142,20 @@ TEST(DateFormOpening, ShowsTheClockAndEscKeepsIt) {
     bool stored = true;
     ASSERT_TRUE(finishes([&] { stored = enter_date_hour("Transit"); }));
     EXPECT_FALSE(stored);
+    ASSERT_TRUE(has_snapshot("form"));
+    const Plane& p = headless_snapshot_planes().at("form");
+    EXPECT_TRUE(shows_font_text(p, 8, 392, "F1 HELP"));
+    EXPECT_TRUE(shows_font_text(p, 8, 410, "F2 Calendar"));
+    EXPECT_TRUE(shows_rom_text(p, 8, 208, "Transit"));
+    EXPECT_TRUE(shows_at(p, 31, 2, "Month 1_ "));
+    EXPECT_TRUE(shows_at(p, 33, 2, "Day   1 "));
+    EXPECT_TRUE(shows_at(p, 35, 2, "Year  2000"));
+    EXPECT_TRUE(shows_at(p, 37, 2, "Hour  12   "));
+    for (int y = 200; y <= 360; y += 16) {
+        EXPECT_EQ(p.pixels[y][0], kBlue) << y;
+        EXPECT_EQ(p.pixels[y][294], kBlue) << y;
+        EXPECT_EQ(p.pixels[y][150], kBlue) << y;
+    }
     EXPECT_EQ(ActiveRecord.Year, 2000);
     EXPECT_EQ(ActiveRecord.Day, 1);
     EXPECT_FLOAT_EQ(ActiveRecord.Hour, 12);

@@ -1,12 +1,13 @@
 // kelvoran phases and kelvoran eclipses.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "shell/cli_run.h"
-#include "tables/moon_phases.h"
+#include "support/lunation_model.h"
 
 namespace {
 
@@ -14,64 +15,99 @@ CliRun run(std::vector<std::string> args) {
     return run_cli(std::move(args));
 }
 
+// One listed moment: its name, date, time and Julian day.
+struct Row {
+    std::string name, date, time;
+    double julian_day = 0;
+};
+
+// The rows of a JSON list whose objects start with the given key.
+std::vector<Row> json_rows(const std::string& out, const std::string& key) {
+    const std::regex row("\\{\"" + key +
+                         "\": \"([a-z ]+)\", \"date\": \"([0-9-]+)\", \"time\": \"([0-9:]+)\", "
+                         "\"julian_day\": ([0-9.]+)\\},?");
+    std::vector<Row> rows;
+    for (const std::string& line : lines_of(out)) {
+        std::smatch m;
+        if (std::regex_match(line, m, row)) rows.push_back({m[1], m[2], m[3], std::stod(m[4])});
+    }
+    return rows;
+}
+
+// Whether a row shows the moment as the screens do, the date and the minutes
+// in the zone. The program works the moment in single precision, the model
+// in double: a moment within a few seconds of the turn to the next minute
+// may show either.
+::testing::AssertionResult shows_moment(const Row& r, double moment, double west) {
+    for (double off : {0.0, -3.0, 3.0}) {
+        const auto [date, time] = lunation::shown(moment + off / 86400, west);
+        if (r.date == date && r.time == time) return ::testing::AssertionSuccess();
+    }
+    const auto [date, time] = lunation::shown(moment, west);
+    return ::testing::AssertionFailure() << r.date << " " << r.time << ", expected " << date << " "
+                                         << time;
+}
+
+const char* const kPhaseNames[4] = {"new", "first quarter", "full", "last quarter"};
+
+// The moments come from the mean lunation and its terms worked in the test.
 TEST(PhasesCommand, JsonListsTheFiftySevenPhasesOfTheScreen) {
-    const CliRun r = run({"phases", "--year", "2000", "--json"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> lines = lines_of(r.out);
-    ASSERT_EQ(lines.size(), 57u + 2);
-    EXPECT_EQ(lines.front(), "[");
-    EXPECT_EQ(lines.back(), "]");
-    const std::vector<std::string> expected_start = {
-        "{\"phase\": \"new\", \"date\": \"1999-12-07\", \"time\": \"22:31\", \"julian_day\": ",
-        "{\"phase\": \"first quarter\", \"date\": \"1999-12-16\", \"time\": \"00:49\", \"julian_day\": ",
-        "{\"phase\": \"full\", \"date\": \"1999-12-22\", \"time\": \"17:31\", \"julian_day\": ",
-        "{\"phase\": \"last quarter\", \"date\": \"1999-12-29\", \"time\": \"14:05\", \"julian_day\": ",
-        "{\"phase\": \"new\", \"date\": \"2000-01-06\", \"time\": \"18:13\", \"julian_day\": ",
-    };
-    for (std::size_t i = 0; i < expected_start.size(); ++i)
-        EXPECT_EQ(lines[i + 1].substr(0, expected_start[i].size()), expected_start[i]) << i;
-    // The Julian day is the moment's, the same as the screen's entry.
-    const PhaseEntry& full = moon_phase_list_of(2000).entry[3];
-    const std::string jd = lines[3].substr(expected_start[2].size());
-    EXPECT_NEAR(std::stod(jd), full.julian_day + full.universal_hour / 24.0, 1e-9);
-    for (std::size_t i = 1; i + 2 < lines.size(); ++i) EXPECT_EQ(lines[i].back(), ',') << i;
-    EXPECT_EQ(lines[lines.size() - 2].back(), '}');
+    for (const char* zone : {"0", "5", "-10.30"}) {
+        const CliRun r = run({"phases", "--year", "2000", "--zone", zone, "--json"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> lines = lines_of(r.out);
+        ASSERT_EQ(lines.size(), 57u + 2);
+        EXPECT_EQ(lines.front(), "[");
+        EXPECT_EQ(lines.back(), "]");
+        const std::vector<Row> rows = json_rows(r.out, "phase");
+        const std::vector<lunation::Event> phases = lunation::phases(2000);
+        ASSERT_EQ(rows.size(), phases.size());
+        const double west = std::string(zone) == "-10.30" ? -10.5 : std::stod(zone);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].name, kPhaseNames[phases[i].type]) << i;
+            EXPECT_TRUE(shows_moment(rows[i], phases[i].moment, west)) << zone << " " << i;
+            EXPECT_NEAR(rows[i].julian_day, phases[i].moment, 0.1 / 1440) << i;
+        }
+    }
 }
 
-TEST(PhasesCommand, ZoneMovesDateAndTimeButNotTheJulianDay) {
-    const CliRun utc = run({"phases", "--year", "2000", "--csv"});
-    const CliRun west = run({"phases", "--year", "2000", "--zone", "5", "--csv"});
-    ASSERT_EQ(utc.status, 0) << utc.err;
-    ASSERT_EQ(west.status, 0) << west.err;
-    const auto a = lines_of(utc.out), b = lines_of(west.out);
-    ASSERT_EQ(a.size(), 58u);
-    EXPECT_EQ(a[0], "phase,date,time,julian_day");
-    // 1999-12-16 00:49 UT is 19:49 of the 15th five hours west.
-    EXPECT_EQ(a[2].substr(0, 35), "first quarter,1999-12-16,00:49,2451");
-    EXPECT_EQ(b[2].substr(0, 35), "first quarter,1999-12-15,19:49,2451");
-    EXPECT_EQ(a[2].substr(a[2].rfind(',')), b[2].substr(b[2].rfind(',')));
+TEST(PhasesCommand, CsvCarriesTheJsonRows) {
+    const CliRun json = run({"phases", "--year", "1987", "--zone", "3", "--json"});
+    const CliRun csv = run({"phases", "--year", "1987", "--zone", "3", "--csv"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const auto rows = json_rows(json.out, "phase");
+    const auto c = lines_of(csv.out);
+    ASSERT_EQ(c.size(), rows.size() + 1);
+    EXPECT_EQ(c[0], "phase,date,time,julian_day");
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(c[i + 1].substr(0, c[i + 1].rfind(',')),
+                  rows[i].name + "," + rows[i].date + "," + rows[i].time)
+            << i;
 }
 
+// Solar at new moons, lunar at full moons; the rows show the moment half a
+// minute late, as the screen rounds its minutes.
 TEST(EclipsesCommand, Year2000SolarAtNewMoonsLunarAtFullMoons) {
-    const CliRun r = run({"eclipses", "--year", "2000", "--json"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> expected = {
-        "{\"kind\": \"lunar\", \"date\": \"2000-01-21\", \"time\": \"04:41\"",
-        "{\"kind\": \"solar\", \"date\": \"2000-02-05\", \"time\": \"13:04\"",
-        "{\"kind\": \"solar\", \"date\": \"2000-07-01\", \"time\": \"19:20\"",
-        "{\"kind\": \"lunar\", \"date\": \"2000-07-16\", \"time\": \"13:56\"",
-        "{\"kind\": \"solar\", \"date\": \"2000-07-31\", \"time\": \"02:25\"",
-        "{\"kind\": \"solar\", \"date\": \"2000-12-25\", \"time\": \"17:22\"",
-        "{\"kind\": \"lunar\", \"date\": \"2001-01-09\", \"time\": \"20:25\"",
-    };
-    const std::vector<std::string> lines = lines_of(r.out);
-    ASSERT_EQ(lines.size(), expected.size() + 2);
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(lines[i + 1].substr(0, expected[i].size()), expected[i]) << i;
-    // The Julian day of the syzygy: 2000-01-21 04:40:3x UT.
-    const std::string first = lines[1];
-    const double jd = std::stod(first.substr(first.find("\"julian_day\": ") + 14));
-    EXPECT_NEAR(jd, 2451564.5 + (4 + 40.6 / 60) / 24, 1.0 / 1440);
+    for (int year : {1999, 2000, 2024}) {
+        const CliRun r = run({"eclipses", "--year", std::to_string(year), "--json"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<Row> rows = json_rows(r.out, "kind");
+        const std::vector<lunation::Event> eclipses = lunation::eclipses(year);
+        ASSERT_EQ(lines_of(r.out).size(), eclipses.size() + 2) << year;
+        ASSERT_EQ(rows.size(), eclipses.size()) << year;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].name, eclipses[i].type == 0 ? "solar" : "lunar") << year << " " << i;
+            EXPECT_TRUE(shows_moment(rows[i], eclipses[i].moment + 0.5 / 1440, 0))
+                << year << " " << i;
+            EXPECT_NEAR(rows[i].julian_day, eclipses[i].moment, 0.1 / 1440) << year << " " << i;
+        }
+    }
+    // 2000: seven rows into January 2001, the first at 04:41.
+    const auto rows = json_rows(run({"eclipses", "--year", "2000", "--json"}).out, "kind");
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[0].date + " " + rows[0].time, "2000-01-21 04:41");
+    EXPECT_EQ(rows[6].date, "2001-01-09");
 }
 
 TEST(EclipsesCommand, TextAndCsvCarryTheSameRows) {

@@ -19,6 +19,8 @@ template <class Draw>
 ::testing::AssertionResult shows_drawn_text(const Plane& picture, int x, int y,
                                             const std::string& text, int colour, int height,
                                             bool must_light, Draw draw) {
+    // The picture is often the plane itself, which the drawing below clears.
+    const Plane shown = picture;
     Plane saved = plane;
     std::memset(plane.pixels, 0, sizeof plane.pixels);
     draw();
@@ -26,7 +28,7 @@ template <class Draw>
     for (int py = y; py < y + height && py < kScreenHeight; ++py)
         for (int px = x; px < x + 8 * static_cast<int>(text.size()) && px < kScreenWidth; ++px) {
             lit += plane.pixels[py][px] == colour;
-            differ += (plane.pixels[py][px] == colour) != (picture.pixels[py][px] == colour);
+            differ += (plane.pixels[py][px] == colour) != (shown.pixels[py][px] == colour);
         }
     plane = saved;
     if (must_light && lit == 0)

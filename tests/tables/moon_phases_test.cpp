@@ -18,6 +18,7 @@
 #include "screen/screen.h"
 #include "screen/text.h"
 #include "support/headless.h"
+#include "support/lunation_model.h"
 #include "support/text_check.h"
 
 namespace {
@@ -55,6 +56,22 @@ TEST(MoonPhaseList, Year2000OpensWithTheDecemberNewMoonAndItsQuarters) {
         EXPECT_EQ(d.year, c.year) << i + 1;
         EXPECT_NEAR(e.universal_hour, c.universal_hour, 0.06) << i + 1;
         EXPECT_EQ(e.julian_day - std::floor(e.julian_day), 0.5) << i + 1;
+    }
+}
+
+TEST(MoonPhaseList, EveryEntryIsThePhaseOfTheMeanLunationWithItsTerms) {
+    for (int year = 1800; year <= 2200; ++year) {
+        const std::vector<lunation::Event> expected = lunation::phases(year);
+        const MoonPhaseList list = moon_phase_list_of(year);
+        ASSERT_EQ(list.count, static_cast<int>(expected.size())) << year;
+        for (int i = 1; i <= list.count; ++i) {
+            if (::testing::Test::HasFailure()) return;
+            const PhaseEntry& e = list.entry[i];
+            const lunation::Event& x = expected[static_cast<std::size_t>(i - 1)];
+            EXPECT_EQ(e.type, x.type) << year << " " << i;
+            EXPECT_NEAR(e.julian_day + e.universal_hour / 24.0, x.moment, 0.1 / 1440)
+                << year << " " << i;
+        }
     }
 }
 
@@ -249,6 +266,9 @@ TEST_F(PhaseScreen, TheWindowShowsTheHeadingThePlaceAndTwentySevenLines) {
     EXPECT_EQ(shown.pixels[48][500], kCyan);
     EXPECT_EQ(shown.pixels[465][500], plane.pixels[465][500]);
     EXPECT_EQ(shown.pixels[100][411], plane.pixels[100][411]);
+    // Within each text's cells the picture must be the text drawn alone on
+    // black: a missing pixel fails, and so does a stray one of any colour.
+    // Grid texts stand at row y, column x: the cells from (8 (x - 1), 8 (y - 1)).
     auto rom_text_matches = [&](int x, int y, const std::string& text, int size) {
         Plane saved = plane;
         std::memset(plane.pixels, 0, sizeof plane.pixels);
@@ -256,20 +276,22 @@ TEST_F(PhaseScreen, TheWindowShowsTheHeadingThePlaceAndTwentySevenLines) {
             print_at(text, y, x, kCyan);
         else
             draw_rom_text(x, y, text, kCyan, size);
-        Plane alone = plane;
+        const Plane alone = plane;
         plane = saved;
+        const int left = size == 0 ? 8 * (x - 1) : x, top = size == 0 ? 8 * (y - 1) : y;
         int differ = 0;
-        for (int py = 0; py < 470; ++py)
-            for (int px = 412; px < 640; ++px)
-                differ += (alone.pixels[py][px] == kCyan) != (shown.pixels[py][px] == kCyan) &&
-                          alone.pixels[py][px] == kCyan;
+        for (int py = top; py < top + 8; ++py)
+            for (int px = left; px < left + 8 * static_cast<int>(text.size()); ++px)
+                differ += alone.pixels[py][px] != shown.pixels[py][px];
         return differ == 0;
     };
     EXPECT_TRUE(rom_text_matches(437, 5, "MOON PHASES 2000", 8));
     EXPECT_TRUE(rom_text_matches(420, 21, "Local Time", 8));
     // Zone 5 west: the new moon of 1999 December 7 at 22:31 UT is 17:31 there.
     EXPECT_TRUE(rom_text_matches(54, 6, "NEW     12  7 1999  17:31'", 0));
-    EXPECT_TRUE(rom_text_matches(54, 58, phase_line(moon_phase_list_of(2000).entry[27], 5), 0));
+    // The 27th, the full moon of 2000 June 16 at 22:27:00 UT (the mean
+    // lunation with its terms, worked in double precision).
+    EXPECT_TRUE(rom_text_matches(54, 58, "FULL     6 16 2000  17:27'", 0));
 }
 
 TEST_F(PhaseScreen, EndWithFewerEntriesThanAPageKeepsTheFirstOnTopAndPicksNothing) {
@@ -302,6 +324,7 @@ TEST_F(PhaseScreen, EscapeOrAYearThatDoesNotFitAtThePromptShowsNothing) {
     EXPECT_EQ(choice.julian_day, moon_phase_list_of(2000).entry[3].julian_day);
 }
 
+// The rows of 2000, each within a minute.
 TEST(Eclipses, Year2000HasSevenRowsIntoJanuary2001) {
     struct Case {
         int month, day, year;
@@ -323,10 +346,31 @@ TEST(Eclipses, Year2000HasSevenRowsIntoJanuary2001) {
         EXPECT_EQ(d.month, c.month) << i;
         EXPECT_EQ(d.day, c.day) << i;
         EXPECT_EQ(d.year, c.year) << i;
-        EXPECT_NEAR(e.universal_hour, c.universal_hour, 2 / 60.0f) << i;
+        EXPECT_NEAR(e.universal_hour, c.universal_hour, 1 / 60.0f) << i;
         EXPECT_EQ(e.solar, c.solar) << i;
         // The moment itself is half a minute before the hour shown.
         EXPECT_NEAR(e.moment - e.julian_day, e.universal_hour / 24 - 0.5 / 1440, 1e-6) << i;
+    }
+}
+
+// Every listed syzygy from 1800 to 2200 within a tenth of a minute of the
+// same walk worked again in double precision: a term of the corrections
+// changed moves a time by more than that, a changed shadow test the rows.
+TEST(Eclipses, EveryRowIsTheSyzygyOfTheMeanLunationWithItsTerms) {
+    for (int year = 1800; year <= 2200; ++year) {
+        const std::vector<lunation::Event> expected = lunation::eclipses(year);
+        const EclipseList list = eclipses_of(year);
+        ASSERT_EQ(list.count, static_cast<int>(expected.size())) << year;
+        for (int i = 0; i < list.count; ++i) {
+            if (::testing::Test::HasFailure()) return;
+            const EclipseEntry& e = list.entry[i];
+            const lunation::Event& x = expected[static_cast<std::size_t>(i)];
+            EXPECT_NEAR(e.moment, x.moment, 0.1 / 1440) << year << " " << i;
+            const lunation::Civil c = lunation::civil(x.moment + 0.5 / 1440);
+            EXPECT_EQ(e.julian_day, x.moment + 0.5 / 1440 - c.hour / 24) << year << " " << i;
+            EXPECT_NEAR(e.universal_hour, c.hour, 0.1 / 60) << year << " " << i;
+            EXPECT_EQ(e.solar, x.type == 0) << year << " " << i;
+        }
     }
 }
 
@@ -405,6 +449,40 @@ TEST_F(EclipsePanel, EscapeOrAYearThatDoesNotFitAtThePromptLeavesTheScreenUnchan
         });
         EXPECT_EQ(0, std::memcmp(before.pixels, plane.pixels, sizeof plane.pixels)) << answer;
     }
+}
+
+// Ctrl+L takes a typed year: the panel lists that year's eclipses, here
+// every row of 2024 as the mean lunation gives it, half a minute late.
+TEST_F(EclipsePanel, CtrlLListsTheEclipsesOfATypedYear) {
+    with_script("text \"2\"\ntext \"0\"\ntext \"2\"\ntext \"4\"\nEnter\n", [&] {
+        SetUp();
+        eclipses_ask_command();
+    });
+    EXPECT_TRUE(shows(9, 261, "Eclipses in 2024"));
+    const std::vector<lunation::Event> expected = lunation::eclipses(2024);
+    ASSERT_FALSE(expected.empty());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const lunation::Civil c = lunation::civil(expected[i].moment + 0.5 / 1440);
+        const std::string date = (c.month < 10 ? " " : "") + std::to_string(c.month) + " " +
+                                 (c.day < 10 ? " " : "") + std::to_string(c.day) + " " +
+                                 std::to_string(c.year);
+        const int y = 300 + 16 * static_cast<int>(i);
+        // The row's box starts at x 5, over the first digit of months 10 to 12.
+        EXPECT_TRUE(shows(10, y - 6, date.substr(1))) << date;
+        // A moment a few seconds from the turn of a minute may show either.
+        bool shown = false;
+        for (double off : {0.0, -3.0, 3.0}) {
+            const auto [iso, time] =
+                lunation::shown(expected[i].moment + 0.5 / 1440 + off / 86400, 0);
+            std::string clock =
+                std::to_string(std::stoi(time.substr(0, 2))) + ":" + time.substr(3) + "'";
+            clock.insert(0, 7 - clock.size(), ' ');
+            shown = shown || shows(93, y - 6, clock);
+        }
+        EXPECT_TRUE(shown) << date;
+    }
+    EXPECT_EQ(plane.pixels[300 + 16 * static_cast<int>(expected.size()) + 2][100], kBlack)
+        << "no row past the last";
 }
 
 TEST(MoonPhaseCommands, KListsThePhasesEnterDrawsThePickedPhasesTransitAndLTheEclipses) {
