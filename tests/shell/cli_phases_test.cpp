@@ -25,7 +25,8 @@ struct Row {
 std::vector<Row> json_rows(const std::string& out, const std::string& key) {
     const std::regex row("\\{\"" + key +
                          "\": \"([a-z ]+)\", \"date\": \"([0-9-]+)\", \"time\": \"([0-9:]+)\", "
-                         "\"julian_day\": ([0-9.]+)\\},?");
+                         "\"julian_day\": ([0-9.]+)(, \"type\": null, \"magnitude\": null, "
+                         "\"greatest\": null)?\\},?");
     std::vector<Row> rows;
     for (const std::string& line : lines_of(out)) {
         std::smatch m;

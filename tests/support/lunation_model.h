@@ -75,28 +75,46 @@ struct Event {
     int type;       // 0 new, 1 first quarter, 2 full, 3 last quarter
 };
 
-// The 57 phases from the new moon that opens the year's lunation count.
+// Lunations from the year's first new moon to the next year's.
+inline int lunations_to_next(int year) {
+    return static_cast<int>(std::floor((year + 1 - 1900) * 12.3685) -
+                            std::floor((year - 1900) * 12.3685));
+}
+
+// The i-th phase (quarter lunations) from the first new moon of `e`.
+inline Event phase_from(const Elements& e, int i) {
+    const double q = i / 4.0;
+    const double M = (e.M + 29.10535608 * q) * kRad, Mp = (e.Mp + 385.81691806 * q) * kRad,
+                 F = (e.F + 390.67050646 * q) * kRad;
+    const int type = i % 4;
+    const double f = e.fraction + 0.382647 * i +
+                     (type % 2 == 0 ? new_full(e.T, M, Mp, F) : quarter(e.T, M, Mp, F, type));
+    return {e.day + 7 * i + f, type};
+}
+
+// The 57 phases from the new moon that opens the year's lunation count. A
+// phase at or past the next year's first new moon is that year's own, counted
+// from its first new moon, so each phase has one moment in every list.
 inline std::vector<Event> phases(int year) {
-    const Elements e = elements(year);
+    const Elements own = elements(year), next = elements(year + 1);
+    const int next_start = 4 * lunations_to_next(year);
     std::vector<Event> out;
-    for (int i = 0; i <= 56; ++i) {
-        const double q = i / 4.0;
-        const double M = (e.M + 29.10535608 * q) * kRad, Mp = (e.Mp + 385.81691806 * q) * kRad,
-                     F = (e.F + 390.67050646 * q) * kRad;
-        const int type = i % 4;
-        const double f = e.fraction + 0.382647 * i +
-                         (type % 2 == 0 ? new_full(e.T, M, Mp, F) : quarter(e.T, M, Mp, F, type));
-        out.push_back({e.day + 7 * i + f, type});
-    }
+    for (int i = 0; i <= 56; ++i)
+        out.push_back(i >= next_start ? phase_from(next, i - next_start) : phase_from(own, i));
     return out;
 }
 
 // The syzygies of the 27 half lunations after that new moon that pass the
-// shadow test (type 0 solar, 2 lunar).
+// shadow test (type 0 solar, 2 lunar), past the next year's first new moon
+// counted from that one, as the phases are.
 inline std::vector<Event> eclipses(int year) {
-    const Elements e = elements(year);
+    const Elements own = elements(year), next = elements(year + 1);
+    const int next_start = 2 * lunations_to_next(year);
     std::vector<Event> out;
-    for (int i = 1; i <= 27; ++i) {
+    for (int step = 1; step <= 27; ++step) {
+        const bool later = step >= next_start;
+        const Elements& e = later ? next : own;
+        const int i = later ? step - next_start : step;
         const double q = i / 2.0;
         const double M = (e.M + 29.10535608 * q) * kRad, Mp = (e.Mp + 385.81691806 * q) * kRad,
                      F = (e.F + 390.67050646 * q) * kRad;
