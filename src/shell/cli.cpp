@@ -47,6 +47,10 @@ const CliCommand kCommands[] = {
      "           --out FILE.png|FILE.bmp|FILE.gif [--scale N]\n"
      "  kelvoran render --date YYYY-MM-DD --time H.MM --city NAME[,STATE] [--zone H.MM] ...\n"
      "           [the derived-chart options of kelvoran chart]\n"},
+    {"bank", run_bank,
+     "  kelvoran bank list BANK [--json]\n"
+     "  kelvoran bank export BANK --format aaf|csv|json [--out FILE]\n"
+     "  kelvoran bank import FILE --into BANK [--format aaf|csv|json] [--dry-run]\n"},
 };
 
 std::string usage_text() {
