@@ -1005,22 +1005,28 @@ std::string bank_text(const std::vector<PersonRecord>& records, BankFormat forma
 
 std::string exact_dmm(float value) {
     if (!std::isfinite(value)) return "";
+    const bool negative = std::signbit(value);
     const double a = std::fabs(static_cast<double>(value));
     const double whole = std::floor(a);
     const double minutes = (a - whole) * 60.0;
-    char digits[64];
-    char whole_text[64];
-    std::snprintf(whole_text, sizeof whole_text, "%s%.0f.", std::signbit(value) ? "-" : "", whole);
+    char digits[48];
     for (int decimals = 0; decimals <= 17; ++decimals) {
-        std::snprintf(digits, sizeof digits, "%0*.*f", decimals == 0 ? 2 : decimals + 3, decimals,
-                      minutes);
-        if (digits[0] == '6') continue;  // rounded up to 60 minutes
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, minutes, std::chars_format::fixed, decimals).ptr;
+        // Read back as read_exact_dmm reads it.
+        double m = 0;
+        std::from_chars(digits, end, m);
+        if (m >= 60.0) continue;
+        const double v = whole + m / 60.0;
+        const float back = static_cast<float>(negative ? -v : v);
+        if (std::memcmp(&back, &value, sizeof back) != 0) continue;
+        char whole_text[48];
+        std::snprintf(whole_text, sizeof whole_text, "%s%.0f.", negative ? "-" : "", whole);
         std::string text = whole_text;
-        for (const char* c = digits; *c; ++c)
+        if (m < 10) text += '0';
+        for (const char* c = digits; c != end; ++c)
             if (*c != '.') text += *c;
-        float back = 0;
-        if (read_exact_dmm(text, "", back) && std::memcmp(&back, &value, sizeof back) == 0)
-            return text;
+        return text;
     }
     // Beyond what the minutes can say (not reached for finite floats).
     char fallback[64];
