@@ -775,7 +775,7 @@ ImportedPerson aaf_person(const AafChunk& a, const AafChunk* b) {
     if (jd_known) {
         const auto res = std::from_chars(g[0].data(), g[0].data() + g[0].size(), jd);
         if (res.ec != std::errc() || res.ptr != g[0].data() + g[0].size() || !std::isfinite(jd) ||
-            jd < -10000000.0 || jd > 14000000.0) {
+            jd < 0.0 || jd > 13000000.0) {
             p.refused = "the Julian day '" + g[0] + "' is not a number of days";
             return p;
         }
