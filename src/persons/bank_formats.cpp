@@ -372,16 +372,19 @@ void person_from_values(ImportedPerson& p, const std::string (&v)[kColumnCount],
                                : "no date";
         return;
     }
-    if (!present(2) || !read_exact_dmm(trimmed_blanks(v[2]), "", r.Hour) || r.Hour < 0 ||
-        r.Hour >= 24) {
+    // The record is packed: its floats are read through aligned ones.
+    float hour = 0, zone = 0, latitude = 0, longitude = 0;
+    if (!present(2) || !read_exact_dmm(trimmed_blanks(v[2]), "", hour) || hour < 0 || hour >= 24) {
         p.refused = present(2) ? "the time '" + v[2] + "' is not a time 0.00 to 23.59" : "no time";
         return;
     }
+    r.Hour = hour;
     if (present(3)) {
-        if (!read_exact_dmm(trimmed_blanks(v[3]), "", r.TimeZone) || std::fabs(r.TimeZone) > 14) {
+        if (!read_exact_dmm(trimmed_blanks(v[3]), "", zone) || std::fabs(zone) > 14) {
             p.refused = "the zone '" + v[3] + "' is not a zone -14.00 to 14.00";
             return;
         }
+        r.TimeZone = zone;
         p.has_zone = true;
     }
     if (present(4) != present(5)) {
@@ -389,15 +392,16 @@ void person_from_values(ImportedPerson& p, const std::string (&v)[kColumnCount],
         return;
     }
     if (present(4)) {
-        if (!read_exact_dmm(trimmed_blanks(v[4]), "NS", r.Latitude) || std::fabs(r.Latitude) > 90) {
+        if (!read_exact_dmm(trimmed_blanks(v[4]), "NS", latitude) || std::fabs(latitude) > 90) {
             p.refused = "the latitude '" + v[4] + "' is not a latitude 90S00 to 90N00";
             return;
         }
-        if (!read_exact_dmm(trimmed_blanks(v[5]), "WE", r.Longitude) ||
-            std::fabs(r.Longitude) > 180) {
+        if (!read_exact_dmm(trimmed_blanks(v[5]), "WE", longitude) || std::fabs(longitude) > 180) {
             p.refused = "the longitude '" + v[5] + "' is not a longitude 180E00 to 180W00";
             return;
         }
+        r.Latitude = latitude;
+        r.Longitude = longitude;
         p.has_place = true;
     }
 }
@@ -762,10 +766,13 @@ ImportedPerson aaf_person(const AafChunk& a, const AafChunk* b) {
         p.refused = "the date '" + f[3] + "' is not a day of the calendar";
         return p;
     }
-    if (time_known && !read_aaf_time(f[4], r.Hour)) {
+    // The record is packed: its floats are read through aligned ones.
+    float hour = 0, latitude = 0, longitude = 0;
+    if (time_known && !read_aaf_time(f[4], hour)) {
         p.refused = "the time '" + f[4] + "' is not a time h:mm or h:mm:ss";
         return p;
     }
+    r.Hour = hour;
 
     std::vector<std::string> g;
     if (b) g = split_fields(b->text);
@@ -781,14 +788,16 @@ ImportedPerson aaf_person(const AafChunk& a, const AafChunk* b) {
         }
     }
     if (!g[1].empty() || !g[2].empty()) {
-        if (!read_aaf_angle(g[1], "ns", 90, r.Latitude)) {
+        if (!read_aaf_angle(g[1], "ns", 90, latitude)) {
             p.refused = "the latitude '" + g[1] + "' is not a latitude like 51n30";
             return p;
         }
-        if (!read_aaf_angle(g[2], "we", 180, r.Longitude)) {
+        if (!read_aaf_angle(g[2], "we", 180, longitude)) {
             p.refused = "the longitude '" + g[2] + "' is not a longitude like 0w07";
             return p;
         }
+        r.Latitude = latitude;
+        r.Longitude = longitude;
         p.has_place = true;
     }
     float zone = 0;

@@ -428,13 +428,15 @@ namespace {
 // records the same person.
 std::string identity_of(const PersonRecord& p) {
     std::string key(p.Name, sizeof p.Name);
+    // Copied out first: the packed record's floats are not aligned.
+    const float hour = p.Hour, zone = p.TimeZone, latitude = p.Latitude, longitude = p.Longitude;
     const double moment = julian_day(p.Month, p.Day, p.Year) * 86400.0 +
-                          (static_cast<double>(p.Hour) + static_cast<double>(p.TimeZone)) * 3600.0;
+                          (static_cast<double>(hour) + static_cast<double>(zone)) * 3600.0;
     const long long seconds = std::isfinite(moment) && std::fabs(moment) < 9e18
                                   ? std::llround(moment)
-                                  : static_cast<long long>(std::bit_cast<std::uint32_t>(p.Hour));
-    const std::uint32_t place[2] = {std::bit_cast<std::uint32_t>(p.Latitude),
-                                    std::bit_cast<std::uint32_t>(p.Longitude)};
+                                  : static_cast<long long>(std::bit_cast<std::uint32_t>(hour));
+    const std::uint32_t place[2] = {std::bit_cast<std::uint32_t>(latitude),
+                                    std::bit_cast<std::uint32_t>(longitude)};
     key.append(reinterpret_cast<const char*>(place), sizeof place);
     key.append(reinterpret_cast<const char*>(&seconds), sizeof seconds);
     return key;

@@ -413,8 +413,8 @@ TEST(BankImport, CsvAndJsonWithoutPlaceOrZoneTakeThemFromTheCityBank) {
     ASSERT_EQ(json.status, 0) << json.err;
     const std::vector<PersonRecord> got = records_of("x.dat");
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0].TimeZone, -1.0f);  // winter
-    EXPECT_EQ(got[1].TimeZone, -2.0f);  // summer
+    EXPECT_EQ(static_cast<float>(got[0].TimeZone), -1.0f);  // winter
+    EXPECT_EQ(static_cast<float>(got[1].TimeZone), -2.0f);  // summer
     EXPECT_FLOAT_EQ(got[1].Latitude, 48.85340881347656f);
     EXPECT_EQ(field_text(got[1].State), "Ile-de-France, France");
 }
