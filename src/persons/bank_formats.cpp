@@ -81,18 +81,25 @@ bool engine_day_exists(int month, int day, int year) {
 // ---- Text fields ------------------------------------------------------
 
 // The outside text in code page 437, cut to a record field, with warnings.
+// Surrounding spaces go, as the field's padding would take them, and a zero
+// byte, which the field takes for padding, becomes a space.
 void take_text(ImportedPerson& p, char (&field)[kFieldLength], const std::string& utf8,
                const char* what) {
     int replaced = 0;
-    std::string text = utf8_to_cp437_plain(trimmed_blanks(utf8), replaced);
+    std::string text = utf8_to_cp437_plain(utf8, replaced);
+    for (char& c : text)
+        if (c == '\0') c = ' ';
+    const std::size_t first = text.find_first_not_of(' ');
+    text = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
     if (replaced > 0)
         p.warnings.push_back(std::string("the ") + what + " '" + utf8 +
                              "' has characters the program cannot show; written '" +
                              cp437_to_utf8(text) + "'");
     if (text.size() > static_cast<std::size_t>(kFieldLength)) {
         text = text.substr(0, kFieldLength);
+        set_text_field(field, text);
         p.warnings.push_back(std::string("the ") + what + " is longer than 30 characters; cut to '" +
-                             cp437_to_utf8(text) + "'");
+                             cp437_to_utf8(field_text(field)) + "'");
     }
     set_text_field(field, text);
 }
@@ -921,31 +928,40 @@ std::vector<ImportedPerson> read_aaf(const std::string& text) {
     return people;
 }
 
-// Julian day number of a day of the proleptic Julian or Gregorian calendar.
+long floor_div(long a, long b) {
+    return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
+}
+
+// Julian day number of a day of the proleptic Julian or Gregorian calendar
+// (years counted astronomically: 0 is 1 BC).
 long day_number(char calendar, long day, long month, long year) {
     const long a = (14 - month) / 12;
     const long y = year + 4800 - a;
     const long m = month + 12 * a - 3;
-    const long base = day + (153 * m + 2) / 5 + 365 * y + y / 4;
-    return calendar == 'j' ? base - 32083 : base - y / 100 + y / 400 - 32045;
+    const long base = day + (153 * m + 2) / 5 + 365 * y + floor_div(y, 4);
+    return calendar == 'j' ? base - 32083
+                           : base - floor_div(y, 100) + floor_div(y, 400) - 32045;
 }
 
 bool leap(char calendar, long year) {
-    if (calendar == 'j') return year % 4 == 0;
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (calendar == 'j') return floor_div(year, 4) * 4 == year;
+    return (floor_div(year, 4) * 4 == year && floor_div(year, 100) * 100 != year) ||
+           floor_div(year, 400) * 400 == year;
 }
 
 }  // namespace
 
 bool engine_date_of(char calendar, int day, int month, int year, std::int16_t& engine_day,
                     std::int16_t& engine_month, std::int16_t& engine_year) {
-    if (month < 1 || month > 12 || day < 1 || year < -4700 || year > 32000) return false;
+    if (month < 1 || month > 12 || day < 1 || year < -32768 || year > 32767) return false;
     static const int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const int last = month == 2 && leap(calendar, year) ? 29 : lengths[month - 1];
     if (day > last) return false;
     const long jdn = day_number(calendar, day, month, year);
     std::int16_t m = 0, d = 0, y = 0;
     calendar_date(static_cast<double>(jdn) - 0.5, m, d, y);
+    // A day the engine's 16-bit years cannot name is none.
+    if (julian_day(m, d, y) != static_cast<double>(jdn) - 0.5) return false;
     engine_day = d;
     engine_month = m;
     engine_year = y;
