@@ -16,6 +16,7 @@
 #include "engine/calendar.h"
 #include "persons/data_bank.h"
 #include "persons/record.h"
+#include "platform/files.h"
 #include "shell/cli_run.h"
 #include "support/case_names.h"
 #include "support/headless.h"
@@ -494,6 +495,60 @@ TEST(BankCommand, SaysWhatItCannotReadOrWrite) {
     const CliRun help = run_cli({"bank", "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(has(help.out, "kelvoran bank import FILE --into BANK")) << help.out;
+}
+
+TEST(BankCommand, AFailedWriteLeavesTheOldFileWhole) {
+    TempDir dir;
+    put("a.aaf", "#A93:Ash,Al,m,1.1.1950,12:00,Oslo,N\n#B93:*,59n55,10e45,1he00,0\n");
+    put("b.aaf", "#A93:Birch,Bo,m,2.1.1950,12:00,Oslo,N\n#B93:*,59n55,10e45,1he00,0\n");
+    ASSERT_EQ(run_cli({"bank", "import", "a.aaf", "--into", "x.dat"}).status, 0);
+    ASSERT_EQ(run_cli({"bank", "export", "x.dat", "--format", "csv", "--out", "x.csv"}).status, 0);
+    const std::string old_bank = contents("x.dat"), old_csv = contents("x.csv");
+    const std::vector<std::string> files = dir.names();
+    // What the two commands make when nothing fails.
+    ASSERT_EQ(run_cli({"bank", "import", "b.aaf", "--into", "x.dat"}).status, 0);
+    const std::string new_bank = contents("x.dat");
+    put("x.dat", old_bank);
+    ASSERT_EQ(run_cli({"bank", "export", "x.dat", "--format", "aaf", "--out", "x.csv"}).status, 0);
+    const std::string new_csv = contents("x.csv");
+
+    struct Command {
+        std::vector<std::string> args;
+        const char* file;
+        const std::string &before, &after;
+    };
+    const Command commands[] = {
+        {{"bank", "import", "b.aaf", "--into", "x.dat"}, "x.dat", old_bank, new_bank},
+        {{"bank", "export", "x.dat", "--format", "aaf", "--out", "x.csv"}, "x.csv", old_csv, new_csv},
+    };
+    const int kDiskFull = 61;
+    for (const Command& c : commands) {
+        for (FileStep step : {FileStep::Write, FileStep::Close, FileStep::Rename}) {
+            int failed = 0;
+            // Each write, close and rename of the command in turn.
+            for (long k = 1; k <= 4; ++k) {
+                SCOPED_TRACE(std::string(c.file) + " step " + std::to_string(static_cast<int>(step)) +
+                             " number " + std::to_string(k));
+                put("x.dat", old_bank);
+                put("x.csv", old_csv);
+                file_inject_failure(step, k, kDiskFull);
+                const CliRun r = run_cli(c.args);
+                file_clear_injected_failures();
+                EXPECT_EQ(dir.names(), files);  // no temporary file left
+                if (r.status == 0) {
+                    EXPECT_EQ(contents(c.file), c.after);
+                    continue;
+                }
+                ++failed;
+                EXPECT_EQ(r.status, 1);
+                EXPECT_TRUE(has(r.err, std::string("kelvoran bank: cannot write ") + c.file + ": " +
+                                           file_error_reason(kDiskFull)))
+                    << r.err;
+                EXPECT_EQ(contents(c.file), c.before);
+            }
+            EXPECT_GT(failed, 0) << c.file << ": no fault of step " << static_cast<int>(step) << " hit it";
+        }
+    }
 }
 
 }  // namespace
