@@ -481,20 +481,16 @@ std::vector<ImportedPerson> read_csv(const std::string& text) {
     for (int k = 0; k < kColumnCount; ++k) column_of[k] = k;
     std::size_t first = 0;
     if (!rows.empty()) {
-        // A header names the columns in any order; without one they are in
-        // the order the exporter writes.
-        bool header = true;
+        // A header names the columns in any order (others are left out); a
+        // first row without a "date" column is data, in the exporter's order.
         int found[kColumnCount];
         for (int& f : found) f = -1;
-        for (std::size_t c = 0; c < rows[0].fields.size() && header; ++c) {
+        for (std::size_t c = 0; c < rows[0].fields.size(); ++c) {
             const std::string name = lower_ascii(trimmed_blanks(rows[0].fields[c]));
-            header = false;
             for (int k = 0; k < kColumnCount; ++k)
-                if (name == kColumns[k]) {
-                    found[k] = static_cast<int>(c);
-                    header = true;
-                }
+                if (name == kColumns[k] && found[k] < 0) found[k] = static_cast<int>(c);
         }
+        const bool header = found[1] >= 0;
         if (header) {
             for (int k = 0; k < kColumnCount; ++k) column_of[k] = found[k];
             first = 1;

@@ -420,6 +420,25 @@ TEST(BankImport, CsvAndJsonWithoutPlaceOrZoneTakeThemFromTheCityBank) {
     EXPECT_EQ(field_text(got[1].State), "Ile-de-France, France");
 }
 
+TEST(BankImport, TakesCsvColumnsByTheHeaderOrInTheExportersOrder) {
+    TempDir dir;
+    put("a.csv", "notes,longitude,LATITUDE,date,time,zone,name\nany,0.30,51.30,2000-01-01,12.00,0,Ann\n");
+    put("b.csv", "Bob,2000-01-01,12.15,-1.00,51.30,-0.30,London,GB\n");
+    ASSERT_EQ(run_cli({"bank", "import", "a.csv", "--into", "x.dat"}).status, 0);
+    const CliRun b = run_cli({"bank", "import", "b.csv", "--into", "x.dat"});
+    ASSERT_EQ(b.status, 0) << b.err;
+    const std::vector<PersonRecord> got = records_of("x.dat");
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(field_text(got[0].Name), "Ann");
+    EXPECT_FLOAT_EQ(got[0].Latitude, 51.5f);
+    EXPECT_FLOAT_EQ(got[0].Longitude, 0.5f);
+    EXPECT_EQ(field_text(got[1].Name), "Bob");
+    EXPECT_FLOAT_EQ(got[1].Hour, 12.25f);
+    EXPECT_FLOAT_EQ(got[1].TimeZone, -1.0f);
+    EXPECT_FLOAT_EQ(got[1].Longitude, -0.5f);
+    EXPECT_EQ(field_text(got[1].State), "GB");
+}
+
 TEST(BankExport, WritesTheCanonicalForms) {
     TempDir dir;
     PersonRecord ada = BlankRecord;
