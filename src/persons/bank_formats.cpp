@@ -90,7 +90,8 @@ void take_text(ImportedPerson& p, char (&field)[kFieldLength], const std::string
     for (char& c : text)
         if (c == '\0') c = ' ';
     const std::size_t first = text.find_first_not_of(' ');
-    text = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    text = first == std::string::npos ? ""
+                                      : text.substr(first, text.find_last_not_of(' ') - first + 1);
     if (replaced > 0)
         p.warnings.push_back(std::string("the ") + what + " '" + utf8 +
                              "' has characters the program cannot show; written '" +
@@ -98,7 +99,8 @@ void take_text(ImportedPerson& p, char (&field)[kFieldLength], const std::string
     if (text.size() > static_cast<std::size_t>(kFieldLength)) {
         text = text.substr(0, kFieldLength);
         set_text_field(field, text);
-        p.warnings.push_back(std::string("the ") + what + " is longer than 30 characters; cut to '" +
+        p.warnings.push_back(std::string("the ") + what +
+                             " is longer than 30 characters; cut to '" +
                              cp437_to_utf8(field_text(field)) + "'");
     }
     set_text_field(field, text);
@@ -113,8 +115,8 @@ bool read_aaf_angle(const std::string& text, const char* letters, float limit, f
     if (at == std::string::npos || at == 0) return false;
     const std::size_t colon = t.find(':', at);
     const std::string degrees = t.substr(0, at);
-    const std::string minutes = t.substr(at + 1, colon == std::string::npos ? std::string::npos
-                                                                            : colon - at - 1);
+    const std::string minutes =
+        t.substr(at + 1, colon == std::string::npos ? std::string::npos : colon - at - 1);
     const std::string seconds = colon == std::string::npos ? "0" : t.substr(colon + 1);
     long d = 0, m = 0, s = 0;
     if (!digits_only(degrees) || degrees.size() > 3 || !digits_only(seconds) ||
@@ -167,8 +169,8 @@ bool read_aaf_time(const std::string& text, float& hour) {
     if (first == std::string::npos) return false;
     const std::size_t second = text.find(':', first + 1);
     const std::string h = text.substr(0, first);
-    const std::string m = text.substr(first + 1, second == std::string::npos ? std::string::npos
-                                                                             : second - first - 1);
+    const std::string m = text.substr(
+        first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
     const std::string s = second == std::string::npos ? "00" : text.substr(second + 1);
     if (!digits_only(h) || h.size() > 2 || !digits_only(m) || m.size() != 2 || !digits_only(s) ||
         s.size() != 2)
@@ -195,8 +197,9 @@ bool read_aaf_date(const std::string& text, std::int16_t& month, std::int16_t& d
     if (!whole_number(t.substr(0, a), d) || !whole_number(t.substr(a + 1, b - a - 1), m) ||
         !whole_number(t.substr(b + 1), y) || d < 0 || m < 0)
         return false;
-    if (calendar != 0) return engine_date_of(calendar, static_cast<int>(d), static_cast<int>(m),
-                                             static_cast<int>(y), day, month, year);
+    if (calendar != 0)
+        return engine_date_of(calendar, static_cast<int>(d), static_cast<int>(m),
+                              static_cast<int>(y), day, month, year);
     if (!engine_day_exists(static_cast<int>(m), static_cast<int>(d), static_cast<int>(y)))
         return false;
     month = static_cast<std::int16_t>(m);
@@ -268,7 +271,8 @@ void split_name(const std::string& name, std::string& surname, std::string& firs
 void append_aaf(std::string& out, const PersonRecord& r) {
     std::string surname, first;
     split_name(field_text(r.Name), surname, first);
-    const bool julian = r.Year < 1582 || (r.Year == 1582 && (r.Month < 10 || (r.Month == 10 && r.Day < 15)));
+    const bool julian =
+        r.Year < 1582 || (r.Year == 1582 && (r.Month < 10 || (r.Month == 10 && r.Day < 15)));
     char date[48];
     std::snprintf(date, sizeof date, "%d.%d.%d%s", r.Day, r.Month, r.Year, julian ? "j" : "");
     out += "\n#A93:";
@@ -304,8 +308,8 @@ void append_aaf(std::string& out, const PersonRecord& r) {
 
 // ---- CSV and JSON -------------------------------------------------------
 
-const char* const kColumns[] = {"name", "date", "time", "zone", "latitude", "longitude", "city",
-                                "state"};
+const char* const kColumns[] = {"name",     "date",      "time", "zone",
+                                "latitude", "longitude", "city", "state"};
 constexpr int kColumnCount = 8;
 
 std::string csv_field(const std::string& utf8) {
@@ -375,8 +379,8 @@ void person_from_values(ImportedPerson& p, const std::string (&v)[kColumnCount],
     take_text(p, r.State, v[7], "state");
     auto present = [&](int k) { return given[k] && !trimmed_blanks(v[k]).empty(); };
     if (!present(1) || !read_iso_date(trimmed_blanks(v[1]), r.Month, r.Day, r.Year)) {
-        p.refused = present(1) ? "the date '" + v[1] + "' is not a day of the form YYYY-MM-DD"
-                               : "no date";
+        p.refused =
+            present(1) ? "the date '" + v[1] + "' is not a day of the form YYYY-MM-DD" : "no date";
         return;
     }
     // The record is packed: its floats are read through aligned ones.
@@ -395,7 +399,8 @@ void person_from_values(ImportedPerson& p, const std::string (&v)[kColumnCount],
         p.has_zone = true;
     }
     if (present(4) != present(5)) {
-        p.refused = present(4) ? "a latitude without a longitude" : "a longitude without a latitude";
+        p.refused =
+            present(4) ? "a latitude without a longitude" : "a longitude without a latitude";
         return;
     }
     if (present(4)) {
@@ -568,10 +573,14 @@ struct JsonReader {
         for (int k = 0; k < 4; ++k) {
             const char c = t[i + static_cast<std::size_t>(k)];
             v <<= 4;
-            if (c >= '0' && c <= '9') v |= static_cast<std::uint32_t>(c - '0');
-            else if (c >= 'a' && c <= 'f') v |= static_cast<std::uint32_t>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') v |= static_cast<std::uint32_t>(c - 'A' + 10);
-            else return false;
+            if (c >= '0' && c <= '9')
+                v |= static_cast<std::uint32_t>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                v |= static_cast<std::uint32_t>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                v |= static_cast<std::uint32_t>(c - 'A' + 10);
+            else
+                return false;
         }
         i += 4;
         return true;
@@ -589,22 +598,40 @@ struct JsonReader {
             if (i >= t.size()) break;
             const char e = t[i++];
             switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
                     std::uint32_t cp = 0;
                     if (!hex4(cp)) return fail("a bad \\u escape");
                     if (cp >= 0xD800 && cp < 0xDC00) {
                         std::uint32_t low = 0;
-                        if (i + 2 > t.size() || t[i] != '\\' || t[i + 1] != 'u') return fail("a lone surrogate");
+                        if (i + 2 > t.size() || t[i] != '\\' || t[i + 1] != 'u')
+                            return fail("a lone surrogate");
                         i += 2;
-                        if (!hex4(low) || low < 0xDC00 || low >= 0xE000) return fail("a lone surrogate");
+                        if (!hex4(low) || low < 0xDC00 || low >= 0xE000)
+                            return fail("a lone surrogate");
                         cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                     } else if (cp >= 0xDC00 && cp < 0xE000) {
                         return fail("a lone surrogate");
@@ -612,7 +639,8 @@ struct JsonReader {
                     append_utf8(out, cp);
                     break;
                 }
-                default: return fail("a bad escape in a string");
+                default:
+                    return fail("a bad escape in a string");
             }
         }
         if (i >= t.size()) return fail("a string is not closed");
@@ -731,9 +759,8 @@ std::vector<std::string> split_fields(const std::string& chunk) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = chunk.find(',', start);
-        std::string f = trimmed_blanks(chunk.substr(start, comma == std::string::npos
-                                                               ? std::string::npos
-                                                               : comma - start));
+        std::string f = trimmed_blanks(
+            chunk.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         for (std::size_t at; (at = f.find(kFullwidthComma)) != std::string::npos;)
             f.replace(at, 3, ",");
         fields.push_back(f == "*" ? "" : f);
@@ -758,7 +785,8 @@ ImportedPerson aaf_person(const AafChunk& a, const AafChunk* b) {
         p.refused = "the #A93: chunk has " + std::to_string(f.size()) + " fields, not 7";
         return p;
     }
-    if (f.size() > 7) p.warnings.push_back("the #A93: chunk has more than 7 fields; the rest is left out");
+    if (f.size() > 7)
+        p.warnings.push_back("the #A93: chunk has more than 7 fields; the rest is left out");
     const std::string name = f[1].empty() ? f[0] : f[0].empty() ? f[1] : f[1] + " " + f[0];
     take_text(p, r.Name, name, "name");
     take_text(p, r.City, f[5], "place");
@@ -850,8 +878,8 @@ ImportedPerson aaf_person(const AafChunk& a, const AafChunk* b) {
         if (date_known) p.warnings.push_back("no time; taken from the Julian day and the zone");
         return p;
     }
-    double day0 = date_known ? julian_day(r.Month, r.Day, r.Year)
-                             : std::floor(jd - zone / 24.0 + 0.5) - 0.5;
+    double day0 =
+        date_known ? julian_day(r.Month, r.Day, r.Year) : std::floor(jd - zone / 24.0 + 0.5) - 0.5;
     if (!date_known) calendar_date(day0, r.Month, r.Day, r.Year);
     double west = (jd - day0) * 24.0 - r.Hour;
     // A day or more away: the date of the A93 chunk is not the Julian day's.
@@ -874,14 +902,15 @@ ImportedPerson aaf_person(const AafChunk& a, const AafChunk* b) {
         r.TimeZone = zone;
     } else {
         const double seconds = std::round(west * 3600.0);
-        r.TimeZone = static_cast<float>(std::fabs(west * 3600.0 - seconds) <= 0.1 ? seconds / 3600.0
-                                                                                  : west);
+        r.TimeZone =
+            static_cast<float>(std::fabs(west * 3600.0 - seconds) <= 0.1 ? seconds / 3600.0 : west);
         if (std::fabs(r.TimeZone) > 14.0f) {
             p.refused = "the Julian day and the time give no zone -14 to 14 hours";
             return p;
         }
         if (zone_known)
-            p.warnings.push_back("the zone '" + g[3] + "' does not agree with the Julian day; its zone " +
+            p.warnings.push_back("the zone '" + g[3] +
+                                 "' does not agree with the Julian day; its zone " +
                                  aaf_zone(r.TimeZone) + " is taken");
     }
     p.has_zone = true;
@@ -898,8 +927,10 @@ std::vector<ImportedPerson> read_aaf(const std::string& text) {
         const std::string row = text.substr(i, end - i);
         i = end;
         if (i < text.size() && text[i] == '\r') ++i;
-        if (end < text.size() && text[end] == '\r' && i < text.size() && text[i] == '\n') ++i;
-        else if (end < text.size() && text[end] == '\n') ++i;
+        if (end < text.size() && text[end] == '\r' && i < text.size() && text[i] == '\n')
+            ++i;
+        else if (end < text.size() && text[end] == '\n')
+            ++i;
         ++line;
         if (row.empty() || row.find_first_not_of(" \t") == std::string::npos) continue;
         if (row[0] == '#') {
@@ -935,8 +966,7 @@ long day_number(char calendar, long day, long month, long year) {
     const long y = year + 4800 - a;
     const long m = month + 12 * a - 3;
     const long base = day + (153 * m + 2) / 5 + 365 * y + floor_div(y, 4);
-    return calendar == 'j' ? base - 32083
-                           : base - floor_div(y, 100) + floor_div(y, 400) - 32045;
+    return calendar == 'j' ? base - 32083 : base - floor_div(y, 100) + floor_div(y, 400) - 32045;
 }
 
 bool leap(char calendar, long year) {
@@ -965,10 +995,14 @@ bool engine_date_of(char calendar, int day, int month, int year, std::int16_t& e
 }
 
 bool bank_format_named(const std::string& name, BankFormat& format) {
-    if (name == "aaf") format = BankFormat::kAaf;
-    else if (name == "csv") format = BankFormat::kCsv;
-    else if (name == "json") format = BankFormat::kJson;
-    else return false;
+    if (name == "aaf")
+        format = BankFormat::kAaf;
+    else if (name == "csv")
+        format = BankFormat::kCsv;
+    else if (name == "json")
+        format = BankFormat::kJson;
+    else
+        return false;
     return true;
 }
 
@@ -1032,8 +1066,9 @@ std::string exact_dmm(float value) {
     const double minutes = (a - whole) * 60.0;
     char digits[48];
     for (int decimals = 0; decimals <= 17; ++decimals) {
-        const auto end =
-            std::to_chars(digits, digits + sizeof digits, minutes, std::chars_format::fixed, decimals).ptr;
+        const auto end = std::to_chars(digits, digits + sizeof digits, minutes,
+                                       std::chars_format::fixed, decimals)
+                             .ptr;
         // Read back as read_exact_dmm reads it.
         double m = 0;
         std::from_chars(digits, end, m);
@@ -1106,9 +1141,12 @@ std::vector<ImportedPerson> read_bank_text(const std::string& bytes, BankFormat 
     std::string text = is_utf8(bytes) ? bytes : latin1_to_utf8(bytes);
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     switch (format) {
-        case BankFormat::kAaf: return read_aaf(text);
-        case BankFormat::kCsv: return read_csv(text);
-        case BankFormat::kJson: return read_json(text, problem, problem_line);
+        case BankFormat::kAaf:
+            return read_aaf(text);
+        case BankFormat::kCsv:
+            return read_csv(text);
+        case BankFormat::kJson:
+            return read_json(text, problem, problem_line);
     }
     return {};
 }

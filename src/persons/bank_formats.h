@@ -27,10 +27,10 @@ bool read_exact_dmm(const std::string& text, const std::string& letters, float& 
 // One record of a file, as far as the file gives it.
 struct ImportedPerson {
     PersonRecord record = BlankRecord;
-    int line = 0;             // where it starts in the file
-    bool has_place = false;   // Latitude and Longitude come from the file
-    bool has_zone = false;    // TimeZone comes from the file
-    std::string refused;      // why it cannot be imported, or ""
+    int line = 0;            // where it starts in the file
+    bool has_place = false;  // Latitude and Longitude come from the file
+    bool has_zone = false;   // TimeZone comes from the file
+    std::string refused;     // why it cannot be imported, or ""
     std::vector<std::string> warnings;
 };
 

@@ -93,8 +93,8 @@ int list_bank(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
 int export_bank(int argc, char** argv, std::ostream& out, std::ostream& err) {
     ActionArguments a = action_arguments(argc, argv, "BANK");
-    const OptionValues o = parse_options(static_cast<int>(a.args.size()), a.argv.data(),
-                                         {"--format", "--out"}, {});
+    const OptionValues o =
+        parse_options(static_cast<int>(a.args.size()), a.argv.data(), {"--format", "--out"}, {});
     const BankFormat format = format_option(required(o, "--format"));
     std::vector<PersonRecord> records;
     if (int code = read_whole_bank(a.name, records)) {
@@ -111,8 +111,10 @@ int export_bank(int argc, char** argv, std::ostream& out, std::ostream& err) {
     int code = file_replace_open(temp, to->second);
     if (code == 0) {
         code = file_write_text(temp, text);
-        if (code == 0) code = file_replace_commit(temp, to->second);
-        else file_replace_abandon(temp);
+        if (code == 0)
+            code = file_replace_commit(temp, to->second);
+        else
+            file_replace_abandon(temp);
     }
     if (code != 0) {
         err << "kelvoran bank: cannot write " << to->second << ": " << file_error_reason(code)
@@ -157,17 +159,18 @@ const BankPlace& bank_place(std::map<std::string, BankPlace>& known, const std::
                 try {
                     take_city_of_bank("", city_utf8, answer.place);
                     answer.found = true;
-                    answer.warning = "'" + cp437_to_utf8(state) + "' is not in the city bank's state of " +
-                                     city_utf8 + "; took " +
-                                     cp437_to_utf8(field_text(answer.place.City)) + ", " +
-                                     cp437_to_utf8(field_text(answer.place.State));
+                    answer.warning = "'" + cp437_to_utf8(state) +
+                                     "' is not in the city bank's state of " + city_utf8 +
+                                     "; took " + cp437_to_utf8(field_text(answer.place.City)) +
+                                     ", " + cp437_to_utf8(field_text(answer.place.State));
                 } catch (const UsageError&) {
                 }
             }
         }
     }
     if (answer.found)
-        answer.tz_name = city_zone_name(field_text(answer.place.City), field_text(answer.place.State));
+        answer.tz_name =
+            city_zone_name(field_text(answer.place.City), field_text(answer.place.State));
     return known.emplace(key, answer).first->second;
 }
 

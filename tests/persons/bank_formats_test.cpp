@@ -21,7 +21,9 @@ struct DateCase {
     bool exists;
     int engine_day, engine_month, engine_year;  // the engine: Julian before 15 October 1582
 };
-void PrintTo(const DateCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const DateCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 const DateCase date_cases[] = {
     {"Newton's birth, Julian", 'j', 25, 12, 1642, true, 4, 1, 1643},
@@ -56,7 +58,9 @@ struct DmmCase {
     bool valid;
     double value;
 };
-void PrintTo(const DmmCase& c, std::ostream* os) { *os << "'" << c.text << "'"; }
+void PrintTo(const DmmCase& c, std::ostream* os) {
+    *os << "'" << c.text << "'";
+}
 
 const DmmCase dmm_cases[] = {
     {"51.29", "", true, 51 + 29 / 60.0},
@@ -107,7 +111,9 @@ struct GuessCase {
     const char* content;
     BankFormat format;
 };
-void PrintTo(const GuessCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GuessCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const GuessCase guess_cases[] = {
     {"people.AAF", "name,date", BankFormat::kAaf},

@@ -54,9 +54,9 @@ std::string upper_name(const PersonRecord& p) {
 }
 
 void write_bank(const std::string& name, std::vector<PersonRecord> records) {
-    std::stable_sort(records.begin(), records.end(), [](const PersonRecord& a, const PersonRecord& b) {
-        return upper_name(a) < upper_name(b);
-    });
+    std::stable_sort(
+        records.begin(), records.end(),
+        [](const PersonRecord& a, const PersonRecord& b) { return upper_name(a) < upper_name(b); });
     std::string bytes;
     for (const PersonRecord& p : records) {
         std::uint8_t image[kBankRecordLength];
@@ -75,8 +75,9 @@ float seconds_value(long seconds) {
 std::string printable_text(std::mt19937& random, int length, int first_character) {
     std::string s;
     for (int k = 0; k < length; ++k) {
-        int c = k == 0 && first_character >= 0 ? first_character
-                                               : std::uniform_int_distribution<int>(32, 255)(random);
+        int c = k == 0 && first_character >= 0
+                    ? first_character
+                    : std::uniform_int_distribution<int>(32, 255)(random);
         s += static_cast<char>(c);
     }
     if (s.front() == ' ') s.front() = 'A';
@@ -99,17 +100,25 @@ std::vector<PersonRecord> varied_records(bool whole_seconds) {
         set_text_field(p.City, "");  // space-filled, as every saved record is
         set_text_field(p.State, "");
         const int first = k < 224 ? 32 + k : -1;
-        set_text_field(p.Name, printable_text(random, std::uniform_int_distribution<int>(2, 30)(random),
-                                              first == 32 ? 33 : first));
+        set_text_field(p.Name,
+                       printable_text(random, std::uniform_int_distribution<int>(2, 30)(random),
+                                      first == 32 ? 33 : first));
         if (k % 7 != 0)
-            set_text_field(p.City, printable_text(random, std::uniform_int_distribution<int>(1, 30)(random), -1));
+            set_text_field(
+                p.City,
+                printable_text(random, std::uniform_int_distribution<int>(1, 30)(random), -1));
         if (k % 5 != 0)
-            set_text_field(p.State, printable_text(random, std::uniform_int_distribution<int>(1, 30)(random), -1));
+            set_text_field(
+                p.State,
+                printable_text(random, std::uniform_int_distribution<int>(1, 30)(random), -1));
         auto sign = [&] { return std::uniform_int_distribution<int>(0, 1)(random) ? 1.0f : -1.0f; };
         if (whole_seconds) {
-            p.Latitude = sign() * seconds_value(std::uniform_int_distribution<long>(0, 90 * 3600)(random));
-            p.Longitude = sign() * seconds_value(std::uniform_int_distribution<long>(0, 180 * 3600)(random));
-            p.TimeZone = sign() * seconds_value(std::uniform_int_distribution<long>(0, 14 * 3600)(random));
+            p.Latitude =
+                sign() * seconds_value(std::uniform_int_distribution<long>(0, 90 * 3600)(random));
+            p.Longitude =
+                sign() * seconds_value(std::uniform_int_distribution<long>(0, 180 * 3600)(random));
+            p.TimeZone =
+                sign() * seconds_value(std::uniform_int_distribution<long>(0, 14 * 3600)(random));
             p.Hour = seconds_value(std::uniform_int_distribution<long>(0, 24 * 3600 - 1)(random));
         } else {
             p.Latitude = std::uniform_real_distribution<float>(-90, 90)(random);
@@ -117,7 +126,8 @@ std::vector<PersonRecord> varied_records(bool whole_seconds) {
             p.TimeZone = std::uniform_real_distribution<float>(-14, 14)(random);
             p.Hour = std::uniform_real_distribution<float>(0, 23.999f)(random);
         }
-        const double day = std::floor(std::uniform_real_distribution<double>(first_day, last_day)(random)) + 0.5;
+        const double day =
+            std::floor(std::uniform_real_distribution<double>(first_day, last_day)(random)) + 0.5;
         calendar_date(day, p.Month, p.Day, p.Year);
         out.push_back(p);
     }
@@ -128,29 +138,34 @@ struct FormatCase {
     const char* format;
     const char* file;
 };
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.format; }
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.format;
+}
 
 class RoundTrip : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(RoundTrip, GivesTheSameBankBackByteForByte) {
     TempDir dir;
     write_bank("people.dat", varied_records(true));
-    const CliRun exported =
-        run_cli({"bank", "export", "people.dat", "--format", GetParam().format, "--out", GetParam().file});
+    const CliRun exported = run_cli(
+        {"bank", "export", "people.dat", "--format", GetParam().format, "--out", GetParam().file});
     ASSERT_EQ(exported.status, 0) << exported.err;
     const CliRun imported = run_cli({"bank", "import", GetParam().file, "--into", "back.dat"});
     ASSERT_EQ(imported.status, 0) << imported.err.substr(0, 2000);
-    EXPECT_EQ(imported.out, std::string(GetParam().file) + ": 10000 imported, 0 skipped as duplicate, 0 refused\n");
+    EXPECT_EQ(imported.out, std::string(GetParam().file) +
+                                ": 10000 imported, 0 skipped as duplicate, 0 refused\n");
     EXPECT_EQ(imported.err, "");
     const std::string before = contents("people.dat"), after = contents("back.dat");
     ASSERT_EQ(after.size(), before.size());
-    const std::size_t first = std::mismatch(before.begin(), before.end(), after.begin()).first - before.begin();
-    EXPECT_EQ(first, before.size()) << "first difference in record " << first / 112 + 1
-                                    << " at byte " << first % 112;
+    const std::size_t first =
+        std::mismatch(before.begin(), before.end(), after.begin()).first - before.begin();
+    EXPECT_EQ(first, before.size())
+        << "first difference in record " << first / 112 + 1 << " at byte " << first % 112;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
-                         ::testing::Values(FormatCase{"aaf", "people.aaf"}, FormatCase{"csv", "people.csv"},
+                         ::testing::Values(FormatCase{"aaf", "people.aaf"},
+                                           FormatCase{"csv", "people.csv"},
                                            FormatCase{"json", "people.json"}),
                          CaseName{});
 
@@ -160,7 +175,8 @@ TEST(RoundTripOfAnyFloat, IsExactInCsvAndJsonAndWithinASecondInAaf) {
     write_bank("people.dat", original);
     for (const char* format : {"csv", "json", "aaf"}) {
         const std::string file = std::string("people.") + format;
-        ASSERT_EQ(run_cli({"bank", "export", "people.dat", "--format", format, "--out", file}).status, 0);
+        ASSERT_EQ(
+            run_cli({"bank", "export", "people.dat", "--format", format, "--out", file}).status, 0);
         const std::string bank = std::string("back-") + format + ".dat";
         const CliRun imported = run_cli({"bank", "import", file, "--into", bank});
         ASSERT_EQ(imported.status, 0) << format << ": " << imported.err.substr(0, 2000);
@@ -200,7 +216,9 @@ struct AafCase {
     const char* state;
     const char* refused;
 };
-void PrintTo(const AafCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const AafCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 constexpr double m(double degrees, double minutes, double seconds = 0) {
     return degrees + minutes / 60.0 + seconds / 3600.0;
@@ -215,22 +233,29 @@ const AafCase aaf_cases[] = {
     {"zone 1he00", "#A93:Einstein,Albert,m,14.3.1879g,11:30,Ulm,D\n#B93:*,48n24,9e59,1he00,0\n",
      "Albert Einstein", 14, 3, 1879, 11.5, -1, m(48, 24), -m(9, 59), "Ulm", "D", nullptr},
     // 5 h West with one hour of summer time is 4 h West.
-    {"zone 5hw00 with summer time", "#A93:Doe,Jane,f,4.7.1960,9:15,New York,NY (US)\n#B93:*,40n43,74w00,5hw00,1\n",
-     "Jane Doe", 4, 7, 1960, m(9, 15), 4, m(40, 43), m(74, 0), "New York", "NY (US)", nullptr},
-    {"zone 0h40e: letters swapped", "#A93:Roe,Ann,f,1.1.1900,0:00,Here,X\n#B93:*,10s30,20e15:30,0h40e,0\n",
-     "Ann Roe", 1, 1, 1900, 0, -m(0, 40), -m(10, 30), -m(20, 15, 30), "Here", "X", nullptr},
-    {"zone 1hE00: capital letter", "#A93:Poe,Bo,m,2.2.2002,23:59:59,There,Y\n#B93:*,0N01,179W59:59,1hE00,0\n",
-     "Bo Poe", 2, 2, 2002, m(23, 59, 59), -1, m(0, 1), m(179, 59, 59), "There", "Y", nullptr},
-    {"zone 0e21:48: no h", "#A93:Zed,*,e,5.5.1905,12:00,Amsterdam,NL\n#B93:*,52n22,4e54,0e21:48,0\n",
-     "Zed", 5, 5, 1905, 12, -m(0, 21, 48), m(52, 22), -m(4, 54), "Amsterdam", "NL", nullptr},
+    {"zone 5hw00 with summer time",
+     "#A93:Doe,Jane,f,4.7.1960,9:15,New York,NY (US)\n#B93:*,40n43,74w00,5hw00,1\n", "Jane Doe", 4,
+     7, 1960, m(9, 15), 4, m(40, 43), m(74, 0), "New York", "NY (US)", nullptr},
+    {"zone 0h40e: letters swapped",
+     "#A93:Roe,Ann,f,1.1.1900,0:00,Here,X\n#B93:*,10s30,20e15:30,0h40e,0\n", "Ann Roe", 1, 1, 1900,
+     0, -m(0, 40), -m(10, 30), -m(20, 15, 30), "Here", "X", nullptr},
+    {"zone 1hE00: capital letter",
+     "#A93:Poe,Bo,m,2.2.2002,23:59:59,There,Y\n#B93:*,0N01,179W59:59,1hE00,0\n", "Bo Poe", 2, 2,
+     2002, m(23, 59, 59), -1, m(0, 1), m(179, 59, 59), "There", "Y", nullptr},
+    {"zone 0e21:48: no h",
+     "#A93:Zed,*,e,5.5.1905,12:00,Amsterdam,NL\n#B93:*,52n22,4e54,0e21:48,0\n", "Zed", 5, 5, 1905,
+     12, -m(0, 21, 48), m(52, 22), -m(4, 54), "Amsterdam", "NL", nullptr},
     // 11:00 UT of 1 January 2000 is Julian day 2451544.958333; at 12:00 local
     // the zone is one hour East (to the 0.03 s of six decimals).
-    {"zone * from the Julian day", "#A93:Day,Millennium,e,1.1.2000,12:00,Paris,F\n#B93:2451544.958333,48n52,2e20,*,*\n",
+    {"zone * from the Julian day",
+     "#A93:Day,Millennium,e,1.1.2000,12:00,Paris,F\n#B93:2451544.958333,48n52,2e20,*,*\n",
      "Millennium Day", 1, 1, 2000, 12, -1, m(48, 52), -m(2, 20), "Paris", "F", nullptr},
     // Julian 25 December 1642 is Gregorian 4 January 1643, the engine's
     // calendar then.
-    {"date 25.12.1642j", "#A93:Newton,Isaac,m,25.12.1642j,1:38,Woolsthorpe,GB\n#B93:*,52n48,0w38,0hw02:32,0\n",
-     "Isaac Newton", 4, 1, 1643, m(1, 38), m(0, 2, 32), m(52, 48), m(0, 38), "Woolsthorpe", "GB", nullptr},
+    {"date 25.12.1642j",
+     "#A93:Newton,Isaac,m,25.12.1642j,1:38,Woolsthorpe,GB\n#B93:*,52n48,0w38,0hw02:32,0\n",
+     "Isaac Newton", 4, 1, 1643, m(1, 38), m(0, 2, 32), m(52, 48), m(0, 38), "Woolsthorpe", "GB",
+     nullptr},
     // Gregorian 1 October 1582 is Julian 21 September 1582, the engine's then.
     {"date 1.10.1582g", "#A93:Early,*,e,1.10.1582g,6:00,Rome,I\n#B93:*,41n54,12e29,0he50,0\n",
      "Early", 21, 9, 1582, 6, -m(0, 50), m(41, 54), -m(12, 29), "Rome", "I", nullptr},
@@ -238,23 +263,25 @@ const AafCase aaf_cases[] = {
      "Tim Sec", 7, 8, 1999, m(11, 30, 15), -2, m(59, 55), -m(10, 45), "Oslo", "N", nullptr},
     // No #B93: the place and the zone in force come from the city bank:
     // Paris was two hours East in the summer of 1990.
-    {"no #B93: chunk", "#A93:Person,Paris,*,1.7.1990,12:00,Paris,Ile-de-France\n",
-     "Paris Person", 1, 7, 1990, 12, -2, 48.85340881347656, -2.34879994392395, "Paris",
-     "Ile-de-France, France", nullptr},
+    {"no #B93: chunk", "#A93:Person,Paris,*,1.7.1990,12:00,Paris,Ile-de-France\n", "Paris Person",
+     1, 7, 1990, 12, -2, 48.85340881347656, -2.34879994392395, "Paris", "Ile-de-France, France",
+     nullptr},
     {"wrapped #COM: and unknown chunks",
-     "#A93:Wrap,Will,m,3.3.1933,3:33,Bern,CH\n#COM:a comment long enough to be\n wrapped, 13:30,London,GB\n"
+     "#A93:Wrap,Will,m,3.3.1933,3:33,Bern,CH\n#COM:a comment long enough to be\n wrapped, "
+     "13:30,London,GB\n"
      "#ZNAM:CET\n#SRC:AA\n#B93:*,46n57,7e26,1he00,0\n",
      "Will Wrap", 3, 3, 1933, m(3, 33), -1, m(46, 57), -m(7, 26), "Bern", "CH", nullptr},
-    {"wrapped #A93:", "#A93:Lovelace,Ada,f,10.12.1815,\n   13:30,London,GB\n#B93:*,51n30,0w07,0hw00:28,0\n",
+    {"wrapped #A93:",
+     "#A93:Lovelace,Ada,f,10.12.1815,\n   13:30,London,GB\n#B93:*,51n30,0w07,0hw00:28,0\n",
      "Ada Lovelace", 10, 12, 1815, 13.5, m(0, 0, 28), m(51, 30), m(0, 7), "London", "GB", nullptr},
-    {"bad date", "#A93:Bad,Date,m,31.2.1990,12:00,Oslo,N\n#B93:*,59n55,10e45,1he00,0\n", nullptr, 0, 0, 0,
-     0, 0, 0, 0, nullptr, nullptr, "2: the date '31.2.1990' is not a day of the calendar"},
-    {"bad time", "#A93:Bad,Time,m,1.2.1990,24:10,Oslo,N\n#B93:*,59n55,10e45,1he00,0\n", nullptr, 0, 0, 0, 0,
-     0, 0, 0, nullptr, nullptr, "2: the time '24:10' is not a time h:mm or h:mm:ss"},
-    {"place not in the bank", "#A93:Lost,Soul,m,1.2.1990,12:00,Atlantis,Ocean\n", nullptr, 0, 0, 0, 0, 0, 0,
-     0, nullptr, nullptr, "2: no city 'Atlantis,Ocean' in the city bank"},
-    {"bad zone", "#A93:Bad,Zone,m,1.2.1990,12:00,Oslo,N\n#B93:*,59n55,10e45,1hx00,0\n", nullptr, 0, 0, 0, 0,
-     0, 0, 0, nullptr, nullptr, "2: the zone '1hx00' is not a zone like 1he00"},
+    {"bad date", "#A93:Bad,Date,m,31.2.1990,12:00,Oslo,N\n#B93:*,59n55,10e45,1he00,0\n", nullptr, 0,
+     0, 0, 0, 0, 0, 0, nullptr, nullptr, "2: the date '31.2.1990' is not a day of the calendar"},
+    {"bad time", "#A93:Bad,Time,m,1.2.1990,24:10,Oslo,N\n#B93:*,59n55,10e45,1he00,0\n", nullptr, 0,
+     0, 0, 0, 0, 0, 0, nullptr, nullptr, "2: the time '24:10' is not a time h:mm or h:mm:ss"},
+    {"place not in the bank", "#A93:Lost,Soul,m,1.2.1990,12:00,Atlantis,Ocean\n", nullptr, 0, 0, 0,
+     0, 0, 0, 0, nullptr, nullptr, "2: no city 'Atlantis,Ocean' in the city bank"},
+    {"bad zone", "#A93:Bad,Zone,m,1.2.1990,12:00,Oslo,N\n#B93:*,59n55,10e45,1hx00,0\n", nullptr, 0,
+     0, 0, 0, 0, 0, 0, nullptr, nullptr, "2: the zone '1hx00' is not a zone like 1he00"},
 };
 
 class AafLines : public ::testing::TestWithParam<AafCase> {};
@@ -296,29 +323,38 @@ INSTANTIATE_TEST_SUITE_P(RealWorld, AafLines, ::testing::ValuesIn(aaf_cases), Ca
 TEST(BankImport, TakesLatin1AndUtf8AndShowsWhatItCannotAsPlainLetters) {
     TempDir dir;
     // Latin-1: "Zürich" and "Genève"; UTF-8: "Łódź" (Ł, ź are not in code page 437).
-    put("latin.aaf", "#A93:M\xFCller,J\xFCrg,m,1.1.1950,12:00,Z\xFCrich,CH\n#B93:*,47n22,8e33,1he00,0\n");
-    put("utf8.aaf", "#A93:Kowalski,Jan,m,1.1.1950,12:00,\xC5\x81\xC3\xB3\x64\xC5\xBA,PL\n#B93:*,51n46,19e27,1he00,0\n");
+    put("latin.aaf",
+        "#A93:M\xFCller,J\xFCrg,m,1.1.1950,12:00,Z\xFCrich,CH\n#B93:*,47n22,8e33,1he00,0\n");
+    put("utf8.aaf",
+        "#A93:Kowalski,Jan,m,1.1.1950,12:00,\xC5\x81\xC3\xB3\x64\xC5\xBA,PL\n#B93:*,51n46,19e27,"
+        "1he00,0\n");
     const CliRun latin = run_cli({"bank", "import", "latin.aaf", "--into", "a.dat"});
     ASSERT_EQ(latin.status, 0) << latin.err;
     EXPECT_EQ(latin.err, "");
     const CliRun utf8 = run_cli({"bank", "import", "utf8.aaf", "--into", "b.dat"});
     ASSERT_EQ(utf8.status, 0) << utf8.err;
-    EXPECT_TRUE(has(utf8.err, "utf8.aaf:1: warning: the place '\xC5\x81\xC3\xB3\x64\xC5\xBA' has characters "
-                              "the program cannot show; written 'L\xC3\xB3" "dz'"))
+    EXPECT_TRUE(has(utf8.err,
+                    "utf8.aaf:1: warning: the place '\xC5\x81\xC3\xB3\x64\xC5\xBA' has characters "
+                    "the program cannot show; written 'L\xC3\xB3"
+                    "dz'"))
         << utf8.err;
     EXPECT_EQ(field_text(records_of("a.dat")[0].Name), "J\x81rg M\x81ller");  // code page 437 ü
     EXPECT_EQ(field_text(records_of("a.dat")[0].City), "Z\x81rich");
-    EXPECT_EQ(field_text(records_of("b.dat")[0].City), "L\xA2" "dz");  // ó is 162
+    EXPECT_EQ(field_text(records_of("b.dat")[0].City),
+              "L\xA2"
+              "dz");  // ó is 162
 }
 
 TEST(BankImport, CutsLongNamesAndSaysSo) {
     TempDir dir;
-    put("long.csv", "name,date,time,zone,latitude,longitude\r\n"
-                    "Maximilian Alexander von Habsburg-Lothringen,1900-01-01,12.00,0,0,0\r\n");
+    put("long.csv",
+        "name,date,time,zone,latitude,longitude\r\n"
+        "Maximilian Alexander von Habsburg-Lothringen,1900-01-01,12.00,0,0,0\r\n");
     const CliRun r = run_cli({"bank", "import", "long.csv", "--into", "x.dat"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(has(r.err, "long.csv:2: warning: the name is longer than 30 characters; cut to "
-                           "'Maximilian Alexander von Habsb'"))
+    EXPECT_TRUE(has(r.err,
+                    "long.csv:2: warning: the name is longer than 30 characters; cut to "
+                    "'Maximilian Alexander von Habsb'"))
         << r.err;
     EXPECT_EQ(field_text(records_of("x.dat")[0].Name), "Maximilian Alexander von Habsb");
 }
@@ -346,10 +382,14 @@ TEST(BankImport, SkipsDuplicatesAndCountsRefusalsInTheExitStatus) {
 
 TEST(BankImport, DryRunReportsTheSameAndWritesNothing) {
     TempDir dir;
-    put("a.aaf", "#A93:Ash,Al,m,1.1.1950,12:00,Oslo,N\n#B93:*,59n55,10e45,1he00,0\n#A93:X,*,*,1.1.1950,*,Y,Z\n");
+    put("a.aaf",
+        "#A93:Ash,Al,m,1.1.1950,12:00,Oslo,N\n#B93:*,59n55,10e45,1he00,0\n#A93:X,*,*,1.1.1950,*,Y,"
+        "Z\n");
     const CliRun dry = run_cli({"bank", "import", "a.aaf", "--into", "x.dat", "--dry-run"});
     EXPECT_EQ(dry.status, 1);
-    EXPECT_EQ(dry.out, "a.aaf: 1 imported, 0 skipped as duplicate, 1 refused\ndry run: x.dat is not changed\n");
+    EXPECT_EQ(
+        dry.out,
+        "a.aaf: 1 imported, 0 skipped as duplicate, 1 refused\ndry run: x.dat is not changed\n");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"a.aaf"});
     const CliRun real = run_cli({"bank", "import", "a.aaf", "--into", "x.dat"});
     EXPECT_EQ(real.out, "a.aaf: 1 imported, 0 skipped as duplicate, 1 refused\n");
@@ -361,8 +401,9 @@ TEST(BankImport, PutsNewPersonsBeforeEqualNamesAlreadyThereAndKeepsTheFileOrder)
     TempDir dir;
     put("a.csv", "name,date,time,zone,latitude,longitude\nann,2000-01-01,1.00,0,0,0\n");
     ASSERT_EQ(run_cli({"bank", "import", "a.csv", "--into", "x.dat"}).status, 0);
-    put("b.csv", "name,date,time,zone,latitude,longitude\nANN,2000-01-01,2.00,0,0,0\n"
-                 "Ann,2000-01-01,3.00,0,0,0\nAbe,2000-01-01,4.00,0,0,0\n");
+    put("b.csv",
+        "name,date,time,zone,latitude,longitude\nANN,2000-01-01,2.00,0,0,0\n"
+        "Ann,2000-01-01,3.00,0,0,0\nAbe,2000-01-01,4.00,0,0,0\n");
     ASSERT_EQ(run_cli({"bank", "import", "b.csv", "--into", "x.dat"}).status, 0);
     std::string order;
     for (const PersonRecord& p : records_of("x.dat")) order += field_text(p.Name) + " ";
@@ -375,7 +416,9 @@ struct TextCase {
     const char* text;
     const char* expected;  // on stderr
 };
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class RefusedRecords : public ::testing::TestWithParam<TextCase> {};
 
@@ -388,17 +431,22 @@ TEST_P(RefusedRecords, SayWhereAndWhy) {
 }
 
 const TextCase refused_cases[] = {
-    {"CSV bad date", "a.csv", "name,date,time\nA,1990-02-30,12.00\n", "a.csv:2: the date '1990-02-30' is not a day"},
+    {"CSV bad date", "a.csv", "name,date,time\nA,1990-02-30,12.00\n",
+     "a.csv:2: the date '1990-02-30' is not a day"},
     {"CSV bad time", "a.csv", "name,date,time,zone,latitude,longitude\nA,1990-02-03,12.60,0,0,0\n",
      "a.csv:2: the time '12.60' is not a time"},
-    {"CSV latitude alone", "a.csv", "name,date,time,zone,latitude,longitude\nA,1990-02-03,12.00,0,10,\n",
+    {"CSV latitude alone", "a.csv",
+     "name,date,time,zone,latitude,longitude\nA,1990-02-03,12.00,0,10,\n",
      "a.csv:2: a latitude without a longitude"},
-    {"CSV open quote", "a.csv", "name,date,time\n\"A,1990-02-03,12.00\n", "a.csv:2: a quoted field is not closed"},
+    {"CSV open quote", "a.csv", "name,date,time\n\"A,1990-02-03,12.00\n",
+     "a.csv:2: a quoted field is not closed"},
     {"CSV no place", "a.csv", "name,date,time,zone\nA,1990-02-03,12.00,0\n", "a.csv:2: no place"},
     {"JSON broken", "a.json", "[\n {\"name\": \"A\",\n  \"date\" \"x\"}]\n", "a.json:3: not JSON"},
-    {"JSON bad zone", "a.json", "[\n{\"name\": \"A\", \"date\": \"1990-01-01\", \"time\": \"1.00\", \"zone\": \"15.00\"}]",
+    {"JSON bad zone", "a.json",
+     "[\n{\"name\": \"A\", \"date\": \"1990-01-01\", \"time\": \"1.00\", \"zone\": \"15.00\"}]",
      "a.json:2: the zone '15.00' is not a zone"},
-    {"AAF short chunk", "a.aaf", "#A93:A,B,m,1.1.1990\n", "a.aaf:1: the #A93: chunk has 4 fields, not 7"},
+    {"AAF short chunk", "a.aaf", "#A93:A,B,m,1.1.1990\n",
+     "a.aaf:1: the #A93: chunk has 4 fields, not 7"},
     {"AAF skipped hour", "a.aaf", "#A93:Spring,Forward,m,25.3.1990,2:30,Paris,Ile-de-France\n",
      "a.aaf:1: 2:30' on 1990-03-25 does not exist in Europe/Paris"},
 };
@@ -408,7 +456,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, RefusedRecords, ::testing::ValuesIn(refused_ca
 TEST(BankImport, CsvAndJsonWithoutPlaceOrZoneTakeThemFromTheCityBank) {
     TempDir dir;
     put("a.csv", "name,city,state,date,time\nAnn,Paris,Ile-de-France,1990-01-14,12.00\n");
-    put("a.json", "[{\"name\": \"Bob\", \"city\": \"Paris\", \"state\": \"Ile\", \"date\": \"1990-07-14\", \"time\": \"12.00\"}]");
+    put("a.json",
+        "[{\"name\": \"Bob\", \"city\": \"Paris\", \"state\": \"Ile\", \"date\": \"1990-07-14\", "
+        "\"time\": \"12.00\"}]");
     ASSERT_EQ(run_cli({"bank", "import", "a.csv", "--into", "x.dat"}).status, 0);
     const CliRun json = run_cli({"bank", "import", "a.json", "--into", "x.dat"});
     ASSERT_EQ(json.status, 0) << json.err;
@@ -422,7 +472,8 @@ TEST(BankImport, CsvAndJsonWithoutPlaceOrZoneTakeThemFromTheCityBank) {
 
 TEST(BankImport, TakesCsvColumnsByTheHeaderOrInTheExportersOrder) {
     TempDir dir;
-    put("a.csv", "notes,longitude,LATITUDE,date,time,zone,name\nany,0.30,51.30,2000-01-01,12.00,0,Ann\n");
+    put("a.csv",
+        "notes,longitude,LATITUDE,date,time,zone,name\nany,0.30,51.30,2000-01-01,12.00,0,Ann\n");
     put("b.csv", "Bob,2000-01-01,12.15,-1.00,51.30,-0.30,London,GB\n");
     ASSERT_EQ(run_cli({"bank", "import", "a.csv", "--into", "x.dat"}).status, 0);
     const CliRun b = run_cli({"bank", "import", "b.csv", "--into", "x.dat"});
@@ -457,19 +508,23 @@ TEST(BankExport, WritesTheCanonicalForms) {
     ASSERT_EQ(aaf.status, 0) << aaf.err;
     // The comma of the city is the fullwidth one; the Julian day is the worked
     // example's (13:30:28 UT).
-    EXPECT_TRUE(has(aaf.out, "\n#A93:Lovelace,Ada,*,10.12.1815,13:30,London\xEF\xBC\x8C City of,GB\n"
-                             "#B93:2384318.062824,51n30,0w07,0hw00:28,0\n"))
+    EXPECT_TRUE(has(aaf.out,
+                    "\n#A93:Lovelace,Ada,*,10.12.1815,13:30,London\xEF\xBC\x8C City of,GB\n"
+                    "#B93:2384318.062824,51n30,0w07,0hw00:28,0\n"))
         << aaf.out;
     const CliRun csv = run_cli({"bank", "export", "x.dat", "--format", "csv"});
-    EXPECT_EQ(csv.out, "name,date,time,zone,latitude,longitude,city,state\r\n"
-                       "Ada Lovelace,1815-12-10,13.30,0.0046666668,51.30,0.07,\"London, City of\",GB\r\n");
+    EXPECT_EQ(csv.out,
+              "name,date,time,zone,latitude,longitude,city,state\r\n"
+              "Ada Lovelace,1815-12-10,13.30,0.0046666668,51.30,0.07,\"London, City of\",GB\r\n");
     const CliRun json = run_cli({"bank", "list", "x.dat", "--json"});
-    EXPECT_EQ(json.out, "[\n  {\"name\": \"Ada Lovelace\", \"date\": \"1815-12-10\", \"time\": \"13.30\", "
-                        "\"zone\": \"0.0046666668\", \"latitude\": \"51.30\", \"longitude\": \"0.07\", "
-                        "\"city\": \"London, City of\", \"state\": \"GB\"}\n]\n");
+    EXPECT_EQ(json.out,
+              "[\n  {\"name\": \"Ada Lovelace\", \"date\": \"1815-12-10\", \"time\": \"13.30\", "
+              "\"zone\": \"0.0046666668\", \"latitude\": \"51.30\", \"longitude\": \"0.07\", "
+              "\"city\": \"London, City of\", \"state\": \"GB\"}\n]\n");
     const CliRun list = run_cli({"bank", "list", "x.dat"});
-    EXPECT_TRUE(has(list.out, "Ada Lovelace                   1815-12-10  13.30  0.00   51N30'    000W07'   "
-                              "London, City of, GB\n"))
+    EXPECT_TRUE(has(list.out,
+                    "Ada Lovelace                   1815-12-10  13.30  0.00   51N30'    000W07'   "
+                    "London, City of, GB\n"))
         << list.out;
 }
 
@@ -477,7 +532,9 @@ struct UsageCase {
     std::vector<std::string> args;
     const char* message;
 };
-void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.message; }
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << c.message;
+}
 
 class BankUsage : public ::testing::TestWithParam<UsageCase> {};
 
@@ -538,7 +595,10 @@ TEST(BankCommand, AFailedWriteLeavesTheOldFileWhole) {
     };
     const Command commands[] = {
         {{"bank", "import", "b.aaf", "--into", "x.dat"}, "x.dat", old_bank, new_bank},
-        {{"bank", "export", "x.dat", "--format", "aaf", "--out", "x.csv"}, "x.csv", old_csv, new_csv},
+        {{"bank", "export", "x.dat", "--format", "aaf", "--out", "x.csv"},
+         "x.csv",
+         old_csv,
+         new_csv},
     };
     const int kDiskFull = 61;
     for (const Command& c : commands) {
@@ -546,8 +606,9 @@ TEST(BankCommand, AFailedWriteLeavesTheOldFileWhole) {
             int failed = 0;
             // Each write, close and rename of the command in turn.
             for (long k = 1; k <= 4; ++k) {
-                SCOPED_TRACE(std::string(c.file) + " step " + std::to_string(static_cast<int>(step)) +
-                             " number " + std::to_string(k));
+                SCOPED_TRACE(std::string(c.file) + " step " +
+                             std::to_string(static_cast<int>(step)) + " number " +
+                             std::to_string(k));
                 put("x.dat", old_bank);
                 put("x.csv", old_csv);
                 file_inject_failure(step, k, kDiskFull);
@@ -565,7 +626,8 @@ TEST(BankCommand, AFailedWriteLeavesTheOldFileWhole) {
                     << r.err;
                 EXPECT_EQ(contents(c.file), c.before);
             }
-            EXPECT_GT(failed, 0) << c.file << ": no fault of step " << static_cast<int>(step) << " hit it";
+            EXPECT_GT(failed, 0) << c.file << ": no fault of step " << static_cast<int>(step)
+                                 << " hit it";
         }
     }
 }

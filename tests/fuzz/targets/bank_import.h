@@ -31,7 +31,8 @@ inline std::string bank_bytes(const std::string& name) {
     std::string bytes;
     if (std::FILE* f = std::fopen(name.c_str(), "rb")) {
         char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            bytes.append(buffer, n);
         std::fclose(f);
     }
     return bytes;
@@ -43,7 +44,8 @@ inline void import_target(const std::uint8_t* data, std::size_t size, const std:
     std::remove("again.dat");
     put_file("in." + format, data, size);
     std::string err;
-    const int status = bank_command({"import", "in." + format, "--into", "in.dat", "--format", format}, err);
+    const int status =
+        bank_command({"import", "in." + format, "--into", "in.dat", "--format", format}, err);
     check(status == 0 || status == 1, "an import ends with 0 or 1");
     check(status == 0 || !err.empty(), "a refusal says why");
     std::vector<PersonRecord> people;
@@ -60,8 +62,9 @@ inline void import_target(const std::uint8_t* data, std::size_t size, const std:
             check(a <= b, "the bank is sorted by upper-cased name");
         }
     }
-    check(bank_command({"export", "in.dat", "--format", format, "--out", "out." + format}, err) == 0,
-          "an imported bank exports");
+    check(
+        bank_command({"export", "in.dat", "--format", format, "--out", "out." + format}, err) == 0,
+        "an imported bank exports");
     check(bank_command({"import", "out." + format, "--into", "again.dat"}, err) == 0,
           "an exported bank imports again");
     // AAF keeps whole seconds: persons a fraction of a second apart may meet.
