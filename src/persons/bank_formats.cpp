@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "engine/calendar.h"
 #include "platform/cp437.h"
@@ -1149,4 +1150,81 @@ std::vector<ImportedPerson> read_bank_text(const std::string& bytes, BankFormat 
             return read_json(text, problem, problem_line);
     }
     return {};
+}
+
+namespace {
+
+struct CodeName {
+    const char* code;
+    const char* name;
+};
+// Country codes of AAF files (ISO and the international vehicle codes) as
+// the city bank names the countries.
+const CodeName kCountries[] = {
+    {"A", "Austria"},        {"AR", "Argentina"},      {"AT", "Austria"},
+    {"AU", "Australia"},     {"AUS", "Australia"},     {"B", "Belgium"},
+    {"BE", "Belgium"},       {"BG", "Bulgaria"},       {"BR", "Brazil"},
+    {"CDN", "Canada"},       {"CH", "Switzerland"},    {"CS", "Czechia"},
+    {"CZ", "Czechia"},       {"D", "Germany"},         {"DE", "Germany"},
+    {"DK", "Denmark"},       {"E", "Spain"},           {"ES", "Spain"},
+    {"F", "France"},         {"FI", "Finland"},        {"FIN", "Finland"},
+    {"FR", "France"},        {"GB", "United Kingdom"}, {"GR", "Greece"},
+    {"H", "Hungary"},        {"HU", "Hungary"},        {"I", "Italy"},
+    {"IE", "Ireland"},       {"IL", "Israel"},         {"IN", "India"},
+    {"IND", "India"},        {"IRL", "Ireland"},       {"IT", "Italy"},
+    {"J", "Japan"},          {"JP", "Japan"},          {"L", "Luxembourg"},
+    {"MEX", "Mexico"},       {"MX", "Mexico"},         {"N", "Norway"},
+    {"NL", "Netherlands"},   {"NO", "Norway"},         {"NZ", "New Zealand"},
+    {"P", "Portugal"},       {"PL", "Poland"},         {"PT", "Portugal"},
+    {"RA", "Argentina"},     {"RO", "Romania"},        {"RU", "Russia"},
+    {"RUS", "Russia"},       {"S", "Sweden"},          {"SE", "Sweden"},
+    {"SF", "Finland"},       {"TR", "Turkey"},         {"UK", "United Kingdom"},
+    {"US", "United States"}, {"USA", "United States"}, {"ZA", "South Africa"},
+};
+// The states of "CA (US)".
+const CodeName kUsStates[] = {
+    {"AK", "Alaska"},         {"AL", "Alabama"},
+    {"AR", "Arkansas"},       {"AZ", "Arizona"},
+    {"CA", "California"},     {"CO", "Colorado"},
+    {"CT", "Connecticut"},    {"DC", "District of Columbia"},
+    {"DE", "Delaware"},       {"FL", "Florida"},
+    {"GA", "Georgia"},        {"HI", "Hawaii"},
+    {"IA", "Iowa"},           {"ID", "Idaho"},
+    {"IL", "Illinois"},       {"IN", "Indiana"},
+    {"KS", "Kansas"},         {"KY", "Kentucky"},
+    {"LA", "Louisiana"},      {"MA", "Massachusetts"},
+    {"MD", "Maryland"},       {"ME", "Maine"},
+    {"MI", "Michigan"},       {"MN", "Minnesota"},
+    {"MO", "Missouri"},       {"MS", "Mississippi"},
+    {"MT", "Montana"},        {"NC", "North Carolina"},
+    {"ND", "North Dakota"},   {"NE", "Nebraska"},
+    {"NH", "New Hampshire"},  {"NJ", "New Jersey"},
+    {"NM", "New Mexico"},     {"NV", "Nevada"},
+    {"NY", "New York"},       {"OH", "Ohio"},
+    {"OK", "Oklahoma"},       {"OR", "Oregon"},
+    {"PA", "Pennsylvania"},   {"RI", "Rhode Island"},
+    {"SC", "South Carolina"}, {"SD", "South Dakota"},
+    {"TN", "Tennessee"},      {"TX", "Texas"},
+    {"UT", "Utah"},           {"VA", "Virginia"},
+    {"VT", "Vermont"},        {"WA", "Washington"},
+    {"WI", "Wisconsin"},      {"WV", "West Virginia"},
+    {"WY", "Wyoming"},
+};
+
+const char* name_of(const CodeName* table, std::size_t count, const std::string& code) {
+    for (std::size_t k = 0; k < count; ++k)
+        if (code == table[k].code) return table[k].name;
+    return "";
+}
+
+}  // namespace
+
+std::string aaf_country_name(const std::string& code) {
+    std::string c = code;
+    for (char& ch : c)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    const std::size_t us = c.find(" (US)");
+    if (us != std::string::npos && us + 5 == c.size())
+        return name_of(kUsStates, std::size(kUsStates), c.substr(0, us));
+    return name_of(kCountries, std::size(kCountries), c);
 }

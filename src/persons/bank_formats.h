@@ -44,3 +44,8 @@ std::vector<ImportedPerson> read_bank_text(const std::string& bytes, BankFormat 
 // not a day of that calendar.
 bool engine_date_of(char calendar, int day, int month, int year, std::int16_t& engine_day,
                     std::int16_t& engine_month, std::int16_t& engine_year);
+
+// The city bank's name of the country or US state an AAF country field
+// gives as a code ("GB" United Kingdom, "D" Germany, "CA (US)" California),
+// or "" for another text.
+std::string aaf_country_name(const std::string& code);

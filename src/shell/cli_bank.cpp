@@ -148,23 +148,24 @@ const BankPlace& bank_place(std::map<std::string, BankPlace>& known, const std::
     if (city.empty()) {
         answer.problem = "no place: no coordinates and no city";
     } else {
-        try {
-            take_city_of_bank("", wanted, answer.place);
-            answer.found = true;
-        } catch (const UsageError& first) {
-            answer.problem = without_where(first.message);
-            // A country written as a code ("GB", "D") names no state of the
-            // bank; the city alone may still be only one.
-            if (!state.empty()) {
-                try {
-                    take_city_of_bank("", city_utf8, answer.place);
-                    answer.found = true;
+        // The city and state as given; then a country given as a code ("GB",
+        // "D", "CA (US)") by its name; then the city alone, which may still be
+        // only one.
+        std::vector<std::string> tries = {wanted};
+        if (const std::string named = aaf_country_name(state); !named.empty())
+            tries.push_back(city_utf8 + "," + named);
+        if (!state.empty()) tries.push_back(city_utf8);
+        for (std::size_t k = 0; k < tries.size() && !answer.found; ++k) {
+            try {
+                take_city_of_bank("", tries[k], answer.place);
+                answer.found = true;
+                if (k + 1 == tries.size() && k > 0)
                     answer.warning = "'" + cp437_to_utf8(state) +
-                                     "' is not in the city bank's state of " + city_utf8 +
+                                     "' names no state of the city bank's " + city_utf8 +
                                      "; took " + cp437_to_utf8(field_text(answer.place.City)) +
                                      ", " + cp437_to_utf8(field_text(answer.place.State));
-                } catch (const UsageError&) {
-                }
+            } catch (const UsageError& e) {
+                if (k == 0) answer.problem = without_where(e.message);
             }
         }
     }

@@ -266,6 +266,11 @@ const AafCase aaf_cases[] = {
     {"no #B93: chunk", "#A93:Person,Paris,*,1.7.1990,12:00,Paris,Ile-de-France\n", "Paris Person",
      1, 7, 1990, 12, -2, 48.85340881347656, -2.34879994392395, "Paris", "Ile-de-France, France",
      nullptr},
+    // Los Angeles is also in Chile; "CA (US)" is California, seven hours
+    // West in the summer of 1990.
+    {"country as a US state code", "#A93:Doe,John,m,1.7.1990,12:00,Los Angeles,CA (US)\n",
+     "John Doe", 1, 7, 1990, 12, 7, 34.05223083496094, 118.24368286132812, "Los Angeles",
+     "California, United States", nullptr},
     {"wrapped #COM: and unknown chunks",
      "#A93:Wrap,Will,m,3.3.1933,3:33,Bern,CH\n#COM:a comment long enough to be\n wrapped, "
      "13:30,London,GB\n"
