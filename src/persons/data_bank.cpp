@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/calendar.h"
@@ -400,4 +401,83 @@ bool load_person_from_bank() {
     const std::string bank_name = choose_data_bank("To load");
     if (bank_name.empty()) return false;
     return load_from_data_bank(bank_name);
+}
+
+int read_whole_bank(const std::string& bank_name, std::vector<PersonRecord>& records) {
+    records.clear();
+    File bank;
+    if (!file_exists(bank_name)) return 53;
+    if (int code = file_open(bank, bank_name, FileMode::ReadOnly, kBankRecordLength)) return code;
+    const long count = bank_record_count(bank);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * kBankRecordLength);
+    const bool whole = file_read_at(bank, 0, bytes.data(), bytes.size()) == bytes.size();
+    file_close(bank);
+    if (!whole) return kShortRead;
+    records.reserve(static_cast<std::size_t>(count));
+    for (long k = 0; k < count; ++k) {
+        std::uint8_t one[kBankRecordLength];
+        std::memcpy(one, bytes.data() + k * kBankRecordLength, kBankRecordLength);
+        records.push_back(decode_person_record(one));
+    }
+    return 0;
+}
+
+namespace {
+
+// Name, place and the universal moment to the second: what makes two
+// records the same person.
+std::string identity_of(const PersonRecord& p) {
+    std::string key(p.Name, sizeof p.Name);
+    // Copied out first: the packed record's floats are not aligned.
+    const float hour = p.Hour, zone = p.TimeZone, latitude = p.Latitude, longitude = p.Longitude;
+    const double moment = julian_day(p.Month, p.Day, p.Year) * 86400.0 +
+                          (static_cast<double>(hour) + static_cast<double>(zone)) * 3600.0;
+    const long long seconds = std::isfinite(moment) && std::fabs(moment) < 9e18
+                                  ? std::llround(moment)
+                                  : static_cast<long long>(std::bit_cast<std::uint32_t>(hour));
+    const std::uint32_t place[2] = {std::bit_cast<std::uint32_t>(latitude),
+                                    std::bit_cast<std::uint32_t>(longitude)};
+    key.append(reinterpret_cast<const char*>(place), sizeof place);
+    key.append(reinterpret_cast<const char*>(&seconds), sizeof seconds);
+    return key;
+}
+
+}  // namespace
+
+int merge_into_bank(const std::string& bank_name, const std::vector<PersonRecord>& added,
+                    bool dry_run, std::vector<bool>& skipped) {
+    std::vector<PersonRecord> old;
+    if (file_exists(bank_name))
+        if (int code = read_whole_bank(bank_name, old)) return code;
+    std::unordered_set<std::string> known;
+    known.reserve(old.size() + added.size());
+    for (const PersonRecord& p : old) known.insert(identity_of(p));
+    skipped.assign(added.size(), false);
+    // Added ones first: a stable sort then puts them before the equal names
+    // already there, as saving them one by one would.
+    std::vector<PersonRecord> all;
+    all.reserve(old.size() + added.size());
+    for (std::size_t k = 0; k < added.size(); ++k) {
+        skipped[k] = !known.insert(identity_of(added[k])).second;
+        if (!skipped[k]) all.push_back(added[k]);
+    }
+    if (dry_run || all.empty()) return 0;
+    all.insert(all.end(), old.begin(), old.end());
+    std::vector<std::pair<std::string, std::size_t>> order(all.size());
+    for (std::size_t k = 0; k < all.size(); ++k) order[k] = {upper_name(all[k]), k};
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::uint8_t> bytes(all.size() * kBankRecordLength);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        std::uint8_t one[kBankRecordLength];
+        encode_person_record(all[order[k].second], one);
+        std::memcpy(bytes.data() + k * kBankRecordLength, one, kBankRecordLength);
+    }
+    File temp;
+    if (int code = file_replace_open(temp, bank_name, kBankRecordLength)) return code;
+    if (int code = file_write_at(temp, 0, bytes.data(), bytes.size())) {
+        file_replace_abandon(temp);
+        return code;
+    }
+    return file_replace_commit(temp, bank_name);
 }

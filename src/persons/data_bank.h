@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "persons/record.h"
 #include "platform/files.h"
@@ -43,3 +44,17 @@ void delete_data_bank_record(long record, const std::string& bank_name, File& ba
 // The "N" answer at the new-name prompt: the browser in its load mode, then
 // the record list of the bank chosen there. True when a person was loaded.
 bool load_person_from_bank();
+
+// Every whole record of the bank, in order: the error code of a failure to
+// open or read it (53 when there is no such bank).
+int read_whole_bank(const std::string& bank_name, std::vector<PersonRecord>& records);
+// Adds many persons at once: the bank as it stands (none when it does not
+// exist) and `added` in their order, less each added one equal to a person
+// before it (same name, place and moment, to the second), sorted once and
+// put in place by one rename; the later of equal names stands first, added
+// ones keep their order. `skipped` tells, for each of `added`, whether it was
+// a duplicate. With dry_run, or when nothing is new, nothing is written.
+// Returns the error code of the first failure (0 on success); the bank is
+// then untouched.
+int merge_into_bank(const std::string& bank_name, const std::vector<PersonRecord>& added,
+                    bool dry_run, std::vector<bool>& skipped);

@@ -58,6 +58,11 @@ const CliCommand kCommands[] = {
      "  kelvoran render --date YYYY-MM-DD --time H.MM --city NAME[,STATE] [--zone H.MM] ...\n"
      "           [the derived-chart options of kelvoran chart]\n"
      "  example: kelvoran render --date 1961-03-09 --time 14.30 --zone -1.00 --lat 41N54 --lon 12E29 --style western --out rome.png\n"},
+    {"bank", run_bank,
+     "  kelvoran bank list BANK [--json]\n"
+     "  kelvoran bank export BANK --format aaf|csv|json [--out FILE]\n"
+     "  kelvoran bank import FILE --into BANK [--format aaf|csv|json] [--dry-run]\n"
+     "  example: kelvoran bank export PEOPLE.dat --format csv --out people.csv\n"},
 };
 
 // How times, zones and angles are written, for every command's help.

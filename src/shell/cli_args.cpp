@@ -316,6 +316,15 @@ BankCity city_named(const std::string& option, const std::string& text) {
 
 }  // namespace
 
+void take_city_of_bank(const std::string& where, const std::string& text, PersonRecord& record) {
+    const BankCity city = city_named(where, text);
+    set_text_field(record.City, city.city);
+    set_text_field(record.State, city.state);
+    record.Latitude = city.latitude;
+    record.Longitude = city.longitude;
+    record.TimeZone = city.zone;
+}
+
 PersonRecord chart_record_from_options(const OptionValues& o) {
     const CivilDate date = parse_date("--date", required(o, "--date"));
     const float hour =

@@ -85,6 +85,11 @@ OptionValues chart_from_arguments(int argc, char** argv,
                                   const std::vector<std::string>& own_with_value,
                                   const std::vector<std::string>& own_flags);
 
+// The one city of the city bank that "NAME[,STATE]" (UTF-8) names, matched
+// as --city matches it: its City, State, Latitude, Longitude and the bank's
+// TimeZone into `record`. Throws UsageError, its message starting "where: ".
+void take_city_of_bank(const std::string& where, const std::string& text, PersonRecord& record);
+
 // How the last chart_record_from_options found its zone from --city.
 struct CityZoneNote {
     bool from_city = false;
@@ -156,6 +161,8 @@ std::string zone_heading(float zone);
 int run_phases(int argc, char** argv, std::ostream& out, std::ostream& err);
 int run_eclipses(int argc, char** argv, std::ostream& out, std::ostream& err);
 int run_render(int argc, char** argv, std::ostream& out, std::ostream& err);
+// kelvoran bank list|export|import.
+int run_bank(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 // One ephemeris CSV row (date, then each body's longitude and "r" or
 // nothing), appended to line with its newline; no allocation once line has

@@ -89,4 +89,51 @@ TEST_P(Cp437Foreign, IsDroppedAndReported) {
 
 INSTANTIATE_TEST_SUITE_P(Cp437, Cp437Foreign, ::testing::ValuesIn(foreign), CaseName{});
 
+// Text from files of other programs: which bytes are UTF-8, Latin-1 read as
+// the files mean it, and the plain letters of what code page 437 lacks.
+struct Outside {
+    const char* what;
+    const char* utf8;
+    const char* cp437;
+    int replaced;
+};
+void PrintTo(const Outside& c, std::ostream* os) { *os << c.what; }
+
+const Outside outside[] = {
+    {"plain ASCII", "Ada Lovelace", "Ada Lovelace", 0},
+    {"letters the code page has", "Z\xC3\xBCrich Gen\xC3\xA8ve", "Z\x81rich Gen\x8A" "ve", 0},
+    {"Polish letters", "\xC5\x81\xC3\xB3\x64\xC5\xBA", "L\xA2" "dz", 2},
+    {"ligature", "\xC5\x93uvre", "oeuvre", 1},
+    {"Czech", "Dvo\xC5\x99\xC3\xA1k", "Dvor\xA0k", 1},
+    {"Nordic", "\xC3\x98rsted", "Orsted", 1},
+    {"dash and quotes", "\xE2\x80\x94\xE2\x80\x9Cx\xE2\x80\x9D", "-\"x\"", 3},
+    {"no plain form", "\xE6\x97\xA5", "?", 1},
+    {"ill-formed byte", "a\xFF" "b", "a?b", 1},
+};
+
+class Cp437Outside : public ::testing::TestWithParam<Outside> {};
+
+TEST_P(Cp437Outside, BecomesPlainLettersAndIsCounted) {
+    int replaced = -1;
+    EXPECT_EQ(utf8_to_cp437_plain(GetParam().utf8, replaced), GetParam().cp437);
+    EXPECT_EQ(replaced, GetParam().replaced);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cp437, Cp437Outside, ::testing::ValuesIn(outside), CaseName{});
+
+TEST(Cp437Outside, TellsUtf8FromLatin1) {
+    EXPECT_TRUE(is_utf8("plain"));
+    EXPECT_TRUE(is_utf8("Z\xC3\xBCrich \xE2\x82\xAC"));
+    EXPECT_FALSE(is_utf8("Z\xFCrich"));
+    EXPECT_FALSE(is_utf8("cut \xE2\x82"));
+    EXPECT_FALSE(is_utf8("overlong \xC0\xAF"));
+    EXPECT_FALSE(is_utf8("surrogate \xED\xA0\x80"));
+}
+
+TEST(Cp437Outside, ReadsLatin1WithTheWindowsSigns) {
+    EXPECT_EQ(latin1_to_utf8("Z\xFCrich"), "Z\xC3\xBCrich");
+    EXPECT_EQ(latin1_to_utf8("\xA0\xFF"), "\xC2\xA0\xC3\xBF");
+    EXPECT_EQ(latin1_to_utf8("\x80 \x8A \x9C"), "\xE2\x82\xAC \xC5\xA0 \xC5\x93");  // euro, S caron, oe
+}
+
 }  // namespace

@@ -1,0 +1,7 @@
+// kelvoran bank import of a JSON file from anywhere.
+#include "bank_import.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::import_target(data, size, "json");
+    return 0;
+}
