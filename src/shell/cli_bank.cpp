@@ -196,7 +196,8 @@ bool complete_person(ImportedPerson& p, std::map<std::string, BankPlace>& known,
     if (p.has_zone) return true;
     r.TimeZone = city.place.TimeZone;
     if (city.tz_name.empty()) return true;
-    const ZoneOffset z = zone_offset_at(city.tz_name, r.Year, r.Month, r.Day, r.Hour);
+    // Local mean time before the zone's first rule, as --city finds it.
+    const ZoneOffset z = zone_in_force(city.tz_name, r);
     if (z.kind == LocalTime::Skipped || z.kind == LocalTime::Repeated) {
         const bool skipped = z.kind == LocalTime::Skipped;
         reason = trimmed(hours_text(r.Hour)) + " on " + date_iso(r.Month, r.Day, r.Year) +
@@ -205,7 +206,12 @@ bool complete_person(ImportedPerson& p, std::map<std::string, BankPlace>& known,
                  "; give the zone";
         return false;
     }
-    if (z.kind == LocalTime::Unique) r.TimeZone = z.hours_west;
+    if (z.kind == LocalTime::Unique || z.kind == LocalTime::BeforeRecords)
+        r.TimeZone = z.hours_west;
+    else if (z.kind == LocalTime::Missing || z.kind == LocalTime::Damaged)
+        p.warnings.push_back("the zone file of " + city.tz_name + " is " +
+                             (z.kind == LocalTime::Missing ? "missing" : "damaged") +
+                             "; took the city bank's zone");
     return true;
 }
 

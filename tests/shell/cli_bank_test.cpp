@@ -266,6 +266,15 @@ const AafCase aaf_cases[] = {
     {"no #B93: chunk", "#A93:Person,Paris,*,1.7.1990,12:00,Paris,Ile-de-France\n", "Paris Person",
      1, 7, 1990, 12, -2, 48.85340881347656, -2.34879994392395, "Paris", "Ile-de-France, France",
      nullptr},
+    // Before France's first rule people kept their own mean time: Lyon's
+    // 4.846710 degrees East are 1163 s (4.846710 x 240) ahead of Greenwich.
+    // From 1891 the legal time was Paris Mean Time, 0:09:21 East.
+    {"no #B93: chunk, local mean time", "#A93:Person,Lyon,*,1.7.1880,12:00,Lyon,France\n",
+     "Lyon Person", 1, 7, 1880, 12, -1163.0 / 3600, 45.74845886230469, -4.846710205078125, "Lyon",
+     "Auvergne-Rh\x93ne-Alpes, France", nullptr},
+    {"no #B93: chunk, Paris Mean Time", "#A93:Person,Lyon,*,1.7.1900,12:00,Lyon,France\n",
+     "Lyon Person", 1, 7, 1900, 12, -m(0, 9, 21), 45.74845886230469, -4.846710205078125, "Lyon",
+     "Auvergne-Rh\x93ne-Alpes, France", nullptr},
     // Los Angeles is also in Chile; "CA (US)" is California, seven hours
     // West in the summer of 1990.
     {"country as a US state code", "#A93:Doe,John,m,1.7.1990,12:00,Los Angeles,CA (US)\n",
