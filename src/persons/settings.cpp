@@ -2,6 +2,7 @@
 #include "persons/settings.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/positions.h"
 #include "persons/options.h"
 #include "persons/record.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/dialogs.h"
@@ -21,6 +23,8 @@ namespace {
 
 // The name it gets when it has to be created; an existing file keeps its own.
 const char* const settings_name = "DEFAULT.DTA";
+// Thirteen short lines; a file a thousand times that size is no settings file.
+constexpr long kSettingsCap = 64 * 1024;
 
 std::string trim_spaces(const std::string& text) {
     std::size_t first = text.find_first_not_of(' ');
@@ -135,7 +139,15 @@ std::vector<std::string> settings_lines() {
 
 void read_default_file() {
     File file;
-    if (!open_file(file, resolve_file_name(settings_name), FileMode::Input)) return;
+    const std::string name = resolve_file_name(settings_name);
+    const int code = file_open_text(file, name, kSettingsCap);
+    if (code == kFileTooLarge) {
+        const std::string text = name + " is larger than " + size_cap_text(kSettingsCap);
+        std::fprintf(stderr, "kelvoran: %s; not read\n", cp437_to_utf8(text).c_str());
+        show_message(text + ", hit any key", 0, 0);
+        return;
+    }
+    if (code != 0 && !open_file(file, name, FileMode::Input)) return;
     std::string line;
     while (file_read_line(file, line)) {
         std::string key, value;
