@@ -112,8 +112,10 @@ void set_builtin_defaults() {
     ProgressAspectsOrbit = 2;
 }
 
+// The D.MM text of the display, one place wider: "-100.00" does not fit the
+// screen's "###.##" (it would be written "%-100.00", which the reader drops).
 std::string deg_min_text(float value) {
-    return trim_spaces(format_deg_min(value, "."));
+    return trim_spaces(format_number("####.##", decimal_to_dmmss(value)));
 }
 
 std::vector<std::string> settings_lines() {
