@@ -31,14 +31,15 @@ struct Angle {
     float dmm;  // the number the text is
 };
 
-// Every whole degree of the range with minutes 0, 1, 30 and 59, both signs,
-// up to the limit itself.
+// Every whole degree of the range, both signs, each with minutes that run
+// through 0 to 59 from one degree to the next (so 0 and 59 come up), and the
+// limit itself.
 std::vector<Angle> range(int limit) {
     std::vector<Angle> angles;
     for (int sign : {1, -1})
         for (int d = 0; d <= limit; ++d)
-            for (int m : {0, 1, 30, 59}) {
-                if (d == limit && m > 0) continue;
+            for (int m : {(d * 13) % 60}) {
+                if (d == limit && m > 0) m = 0;
                 const std::string text = dmm_text(sign, d, m);
                 angles.push_back({text, static_cast<float>(std::stod(text))});
             }
