@@ -59,10 +59,12 @@ std::int16_t int16_setting(const std::string& text, std::int16_t old) {
 }
 
 // A zone of more than a day either way is no zone: with it every position
-// would be lost, so the zone keeps what it had (the built-in 0).
-float zone_setting(const std::string& text, float old) {
-    const float zone = float_setting(text, old);
-    return std::fabs(dmm_to_decimal(zone)) <= 24.0f ? zone : old;
+// would be lost, so the zone keeps what it had (the built-in 0). Likewise a
+// latitude past a pole or a longitude past the date line: the forms take
+// none, so the file holds one only when edited by hand.
+float bounded_setting(const std::string& text, float old, float limit) {
+    const float value = float_setting(text, old);
+    return std::fabs(dmm_to_decimal(value)) <= limit ? value : old;
 }
 
 void apply_setting(const std::string& key, const std::string& value) {
@@ -74,11 +76,11 @@ void apply_setting(const std::string& key, const std::string& value) {
     else if (key == "STATE")
         set_text_field(r.State, value);
     else if (key == "LATITUDE")
-        r.Latitude = float_setting(value, r.Latitude);
+        r.Latitude = bounded_setting(value, r.Latitude, 90.0f);
     else if (key == "LONGITUDE")
-        r.Longitude = float_setting(value, r.Longitude);
+        r.Longitude = bounded_setting(value, r.Longitude, 180.0f);
     else if (key == "TIME ZONE")
-        r.TimeZone = zone_setting(value, r.TimeZone);
+        r.TimeZone = bounded_setting(value, r.TimeZone, 24.0f);
     else if (key == "MONTH")
         r.Month = int16_setting(value, r.Month);
     else if (key == "DAY")
