@@ -228,7 +228,8 @@ int rewrite_bank(File& bank, const std::string& name, long record, const CityRec
             file_close(current);
             if (added)
                 show_message(trimmed(std::string(seen->City, 30)) +
-                                 " was changed in another session, hit any key ", 0, 0);
+                                 " was changed in another session, hit any key ",
+                             0, 0);
             reopen_bank(bank, name);
             return 0;
         }
@@ -239,7 +240,8 @@ int rewrite_bank(File& bank, const std::string& name, long record, const CityRec
     code = file_replace_open(temp, name, kCityRecordBytes);
     long written = 0;
     for (long k = 1; k <= n + 1 && code == 0; ++k) {
-        if (added && k == std::min(position, n + 1)) code = file_write_record(temp, ++written, added);
+        if (added && k == std::min(position, n + 1))
+            code = file_write_record(temp, ++written, added);
         if (k > n || k == skip || code != 0) continue;
         print_at("Wait ....     ", 10, 10, kCyan);
         CityRecord city;
@@ -247,8 +249,10 @@ int rewrite_bank(File& bank, const std::string& name, long record, const CityRec
         code = file_write_record(temp, ++written, &city);
     }
     file_close(current);
-    if (code == 0) code = file_replace_commit(temp, name);
-    else if (temp.fp) file_replace_abandon(temp);
+    if (code == 0)
+        code = file_replace_commit(temp, name);
+    else if (temp.fp)
+        file_replace_abandon(temp);
     print_at(std::string(27, ' '), 10, 2, kDarkGrey);
     set_text_colour(kCyan);
     if (code != 0) {

@@ -149,10 +149,10 @@ void show_record_details(File& bank, long record, long count) {
     put_field(42, 3,
               std::fabs(latitude) <= 90 ? unpadded(format_angle_letter(latitude, "N", "S")) : "???",
               10);
-    put_field(42, 14,
-              std::fabs(longitude) <= 180 ? unpadded(format_angle_letter(longitude, "W", "E"))
-                                          : "???",
-              10);
+    put_field(
+        42, 14,
+        std::fabs(longitude) <= 180 ? unpadded(format_angle_letter(longitude, "W", "E")) : "???",
+        10);
     const float zone = std::fabs(zone_hours) <= 24 ? std::abs(decimal_to_dmmss(zone_hours)) : 0;
     put_field(42, 24,
               std::fabs(zone_hours) <= 24
@@ -262,7 +262,8 @@ bool same_record(const PersonRecord& a, const PersonRecord& b) {
 // among the records of its name; 0 when another session has removed it.
 long find_record(File& bank, long count, long hint, const PersonRecord& seen) {
     PersonRecord stored;
-    if (hint >= 1 && hint <= count && read_bank_record(bank, hint, stored) && same_record(stored, seen))
+    if (hint >= 1 && hint <= count && read_bank_record(bank, hint, stored) &&
+        same_record(stored, seen))
         return hint;
     const std::string key = upper_name(seen);
     for (long k = bank_prefix_position(bank, count, key); k <= count; ++k) {

@@ -66,11 +66,12 @@ bool is_earth_place(float latitude, float longitude, float zone) {
 bool is_chartable(const PersonRecord& person) {
     // The date form takes any finite hour (past 24 runs into the next day).
     return is_earth_place(person.Latitude, person.Longitude, person.TimeZone) &&
-           is_valid_date(person.Month, person.Day, person.Year) && std::fabs(person.Hour) < 100000.0f;
+           is_valid_date(person.Month, person.Day, person.Year) &&
+           std::fabs(person.Hour) < 100000.0f;
 }
 
 std::string place_refusal(const std::vector<std::string>& values, float latitude, float longitude) {
-    const std::size_t field = !(std::fabs(latitude) <= 90.0f)    ? 2
+    const std::size_t field = !(std::fabs(latitude) <= 90.0f)     ? 2
                               : !(std::fabs(longitude) <= 180.0f) ? 3
                                                                   : 4;
     static const char* const limits[] = {"", "", " (at most 90.00)", " (at most 180.00)",

@@ -424,7 +424,8 @@ void choose_data_directory(const char* argv0) {
         // Resolved now: --workdir changes the directory afterwards.
         std::string path = env;
         char buffer[PATH_MAX];
-        if (path[0] != '/' && ::getcwd(buffer, sizeof buffer)) path = std::string(buffer) + "/" + path;
+        if (path[0] != '/' && ::getcwd(buffer, sizeof buffer))
+            path = std::string(buffer) + "/" + path;
         set_data_directory(path);
         return;
     }
@@ -602,8 +603,7 @@ int open_for_lock(const std::string& path, int& fd, bool& created) {
 int file_lock(FileLock& lock, const std::string& name) {
     if (lock.fd >= 0) return 55;
     if (name.empty()) return 64;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(kFileLockSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kFileLockSeconds);
     auto waited_too_long = [&] { return std::chrono::steady_clock::now() >= deadline; };
     for (;;) {
         const std::string path = resolve_file_name(name);

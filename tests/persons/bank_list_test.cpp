@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/calendar.h"
 #include "engine/exchange.h"
 #include "engine/position_set.h"
 #include "persons/bank_fixture.h"
@@ -16,7 +17,6 @@
 #include "persons/frames.h"
 #include "screen/format.h"
 #include "shell/session.h"
-#include "engine/calendar.h"
 #include "support/script_text.h"
 
 namespace {
@@ -230,9 +230,9 @@ TEST_F(RecordList, DamagedValuesShowAsQuestionMarksAndAreNotTaken) {
         ASSERT_TRUE(has_snapshot("damaged")) << d.what;
         const Plane& s = headless_snapshot_planes().at("damaged");
         EXPECT_EQ(grid_text(s, d.row, d.column, 3), "???") << d.what;
-        EXPECT_EQ(grid_text(s, 6, 59, 3) == "???", d.month == 13 || !std::isfinite(d.hour) ||
-                                                       !std::isfinite(d.latitude + d.longitude + d.zone) ||
-                                                       d.latitude > 90)
+        EXPECT_EQ(grid_text(s, 6, 59, 3) == "???",
+                  d.month == 13 || !std::isfinite(d.hour) ||
+                      !std::isfinite(d.latitude + d.longitude + d.zone) || d.latitude > 90)
             << d.what << ": the list line";
     }
 }

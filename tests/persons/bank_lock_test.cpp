@@ -1,5 +1,6 @@
 // The lock a bank is changed under: what it makes, what it removes, how it
 // waits for another session, and what a session sees when it waits too long.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -79,8 +79,8 @@ TEST_F(BankLock, AMissingFileIsMadeToBeLockedAndGoesWhenNothingIsWritten) {
 TEST_F(BankLock, StaleTemporariesOfTheBankAreRemovedAndNoOtherFile) {
     put_file("x.dat", bank_bytes(people_named({"Bob"})));
     const std::vector<std::string> stale = {"x.dat.Ab3xZ9.tmp", "X.DAT.000000.TMP"};
-    const std::vector<std::string> kept = {"x.tmp", "x.dat.tmp", "x~1.tmp", "y.dat.Ab3xZ9.tmp",
-                                           "x.dat.Ab3x.tmp", "x.fil.Ab3xZ9.tmp"};
+    const std::vector<std::string> kept = {
+        "x.tmp", "x.dat.tmp", "x~1.tmp", "y.dat.Ab3xZ9.tmp", "x.dat.Ab3x.tmp", "x.fil.Ab3xZ9.tmp"};
     for (const std::string& name : stale) put_file(name, "left by a killed session");
     for (const std::string& name : kept) put_file(name, "someone's file");
     ASSERT_EQ(insert_into_bank("x.dat", person("Ann")), 0);

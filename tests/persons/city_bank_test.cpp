@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <filesystem>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -262,7 +262,8 @@ TEST_F(CityBank, AFileThatIsNoCityBankIsRefusedAndKept) {
                          Case{"../notes.txt", no_name}, Case{"sub/World.Fil", no_name}}) {
         // A refused path keeps the browser on World.Fil: Enter takes Amsterdam.
         const bool path = std::string(c.typed).find('/') != std::string::npos;
-        start_script("Ctrl+C\n" + typed(c.typed) + "Enter\nwait\nsnap refused\nEnter\nwait\nEnter\n");
+        start_script("Ctrl+C\n" + typed(c.typed) +
+                     "Enter\nwait\nsnap refused\nEnter\nwait\nEnter\n");
         ActiveRecord = BlankRecord;
         bool taken = false;
         ASSERT_TRUE(finishes([&] { taken = browse_city_bank(); })) << c.typed;

@@ -85,7 +85,8 @@ TEST_F(SettingsRoundTrip, EveryPlaceTheFormTakesComesBackAsWritten) {
         const std::string file = file_contents("DEFAULT.DTA");
         // "-0.00" and "0.00" are the same place.
         auto same = [](const std::string& written, const Angle& typed) {
-            return written == typed.text || (typed.dmm == 0 && (written == "0.00" || written == "-0.00"));
+            return written == typed.text ||
+                   (typed.dmm == 0 && (written == "0.00" || written == "-0.00"));
         };
         EXPECT_TRUE(same(settings_line(file, "Latitude"), lat)) << what << "\n" << file;
         EXPECT_TRUE(same(settings_line(file, "Longitude"), lon)) << what << "\n" << file;
@@ -120,7 +121,8 @@ TEST_F(SettingsRoundTrip, WhatNoPlaceCanBeIsRefused) {
     for (const Case& c : cases) {
         EXPECT_FALSE(enter(c.latitude, c.longitude, c.zone, "snap refused\nEnter\n")) << c.message;
         ASSERT_TRUE(has_snapshot("refused")) << c.message;
-        EXPECT_TRUE(shows_message_box(headless_snapshot_planes().at("refused"), c.message)) << c.message;
+        EXPECT_TRUE(shows_message_box(headless_snapshot_planes().at("refused"), c.message))
+            << c.message;
         EXPECT_EQ(float{ActiveRecord.Latitude}, 10) << c.message;
         EXPECT_EQ(float{ActiveRecord.Longitude}, 20) << c.message;
         EXPECT_EQ(float{ActiveRecord.TimeZone}, 3) << c.message;

@@ -204,10 +204,10 @@ TEST_F(Settings, RealValuesThatDoNotFitAFloatAreRefused) {
         float expected;
     };
     const Case cases[] = {
-        {"-33.30", -33.30f}, {"3.4e38", kept}, {"1e40", kept},
-        {"-1e40", kept},     {"inf", kept},    {"NaN", kept},
-        {"x", 0.0f},         {"-90.00", -90},  {"90.01", kept},  // past the pole: no place
-        {"89.60", 89.60f},  // 89 degrees and 60 minutes is the pole
+        // Past a pole is no place; 89 degrees and 60 minutes is the pole.
+        {"-33.30", -33.30f}, {"3.4e38", kept}, {"1e40", kept},  {"-1e40", kept},
+        {"inf", kept},       {"NaN", kept},    {"x", 0.0f},     {"-90.00", -90},
+        {"90.01", kept},     {"89.60", 89.60f},
     };
     for (const Case& c : cases) {
         read_settings(std::string("Latitude = ") + c.text + "\r\n");

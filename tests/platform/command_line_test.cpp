@@ -123,14 +123,15 @@ TEST_F(CommandLine, ARelativeDataDirectoryIsTakenFromTheStart) {
     fs::create_directory("work");
     for (const char* name : {"Kelvoran.pic", "Worldmap.raw", "kelvoran.fnt", "Kelvoran.hlp"})
         fs::copy_file(fs::path(KELVORAN_SOURCE_DATA_DIR) / name, fs::path("mydata") / name);
-    const Outcome found = run_program("--headless --script quit.txt --workdir work",
-                                      "KELVORAN_DATA_DIR=mydata");
+    const Outcome found =
+        run_program("--headless --script quit.txt --workdir work", "KELVORAN_DATA_DIR=mydata");
     EXPECT_EQ(found.status, 0) << found.err;
     fs::remove("mydata/Kelvoran.pic");
-    const Outcome missing = run_program("--headless --script quit.txt --workdir work",
-                                        "KELVORAN_DATA_DIR=mydata");
+    const Outcome missing =
+        run_program("--headless --script quit.txt --workdir work", "KELVORAN_DATA_DIR=mydata");
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find(dir_.path() + "/mydata/Kelvoran.pic"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find(dir_.path() + "/mydata/Kelvoran.pic"), std::string::npos)
+        << missing.err;
 }
 
 TEST_F(CommandLine, NoDisplayExits1AndPointsToHeadless) {

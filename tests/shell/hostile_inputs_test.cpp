@@ -40,10 +40,12 @@ struct HostileRun {
     const char* huge;       // the file made 3 GB long ("" for none)
     const char* arguments;  // of kelvoran, run in the directory
     int status;
-    const char* message;    // a line stderr holds
+    const char* message;  // a line stderr holds
 };
 
-void PrintTo(const HostileRun& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const HostileRun& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class HostileFileRuns : public ::testing::TestWithParam<HostileRun> {
 protected:
@@ -56,8 +58,8 @@ TEST_P(HostileFileRuns, AreRefusedBeforeReadingWithTheirCap) {
     ASSERT_TRUE(fs::exists(program)) << program << " is not built; build the kelvoran target";
     if (*c.huge) put_huge_file(c.huge);
     put_file("quit.txt", "Enter\nEsc\ntext \"Y\"\n");
-    const std::string command = "env -u DISPLAY -u KELVORAN_DATA_DIR timeout 60 '" + program.string() +
-                                "' " + c.arguments + " >/dev/null 2>stderr.txt";
+    const std::string command = "env -u DISPLAY -u KELVORAN_DATA_DIR timeout 60 '" +
+                                program.string() + "' " + c.arguments + " >/dev/null 2>stderr.txt";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw)) << c.what;
     EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.what;
@@ -73,8 +75,7 @@ const HostileRun hostile_runs[] = {
      "kelvoran: cannot read script huge.txt: larger than 64 MB\n"},
     {"a settings file of 3 GB", "DEFAULT.DTA", "--headless --script quit.txt", 0,
      "kelvoran: DEFAULT.DTA is larger than 64 KB; not read\n"},
-    {"a zone list of 3 GB", "World.tz",
-     "chart --city Rome --date 1990-07-14 --time 12.00", 0,
+    {"a zone list of 3 GB", "World.tz", "chart --city Rome --date 1990-07-14 --time 12.00", 0,
      "kelvoran: World.tz is larger than 8 MB; not read\n"},
 };
 INSTANTIATE_TEST_SUITE_P(HostileFiles, HostileFileRuns, ::testing::ValuesIn(hostile_runs),
@@ -87,7 +88,8 @@ TEST(HostileFiles, ASettingsFilePastItsCapIsSaidInABox) {
     options.prepare = [] { put_huge_file("DEFAULT.DTA"); };
     const ScriptRun run = run_script("snap box\nEnter\nEsc\ntext \"Y\"\n", options);
     EXPECT_EQ(run.status, 0) << run.messages;
-    EXPECT_TRUE(shows_message_box(snap(run, "box"), "DEFAULT.DTA is larger than 64 KB, hit any key"));
+    EXPECT_TRUE(
+        shows_message_box(snap(run, "box"), "DEFAULT.DTA is larger than 64 KB, hit any key"));
     EXPECT_EQ(field_text(ActiveRecord.City), "Greenwich");
     EXPECT_EQ(fs::file_size(run.workdir + "/DEFAULT.DTA"), 3ull << 30);
 }

@@ -31,9 +31,9 @@ using write_paths::WritePath;
 std::vector<WritePath> paths_and_render() {
     std::vector<WritePath> paths = write_paths::all();
     paths.push_back({"render --out over an old picture", "CHART.PNG", "an older picture", [] {
-                         const CliRun r = run_cli({"render", "--date", "2000-01-01", "--time",
-                                                   "12.00", "--zone", "0", "--lat", "51.29",
-                                                   "--lon", "0", "--out", "CHART.PNG"});
+                         const CliRun r =
+                             run_cli({"render", "--date", "2000-01-01", "--time", "12.00", "--zone",
+                                      "0", "--lat", "51.29", "--lon", "0", "--out", "CHART.PNG"});
                          // Its refusals go to stderr; as the boxes' code for attempt().
                          const bool denied =
                              r.status == 1 &&
@@ -63,7 +63,9 @@ TEST_F(PlantedFiles, ALinkAtATemporaryNameNeverRedirectsTheWrite) {
     put_file(victim, "the victim's own text");
     for (const WritePath& path : paths_and_render()) {
         const std::string stem = std::string(path.file).substr(0, std::string(path.file).find('.'));
-        std::vector<std::string> planted = {stem + ".tmp", stem + "~1.tmp", stem + "~2.tmp",
+        std::vector<std::string> planted = {stem + ".tmp",
+                                            stem + "~1.tmp",
+                                            stem + "~2.tmp",
                                             std::string(path.file) + ".tmp",
                                             std::string(path.file) + ".000000.tmp",
                                             std::string(path.file) + ".AAAAAA.tmp"};
@@ -90,7 +92,8 @@ TEST_F(PlantedFiles, ALinkAtATemporaryNameNeverRedirectsTheWrite) {
         }
         stop = true;
         planter.join();
-        EXPECT_EQ(file_contents(victim), "the victim's own text") << path.what << ", " << runs << " runs";
+        EXPECT_EQ(file_contents(victim), "the victim's own text")
+            << path.what << ", " << runs << " runs";
         for (const auto& entry : fs::directory_iterator(".")) fs::remove(entry.path());
     }
 }

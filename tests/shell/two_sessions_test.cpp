@@ -1,9 +1,9 @@
 // Real kelvoran processes sharing one working directory: two sessions saving
 // persons or adding cities at once keep every record, and sessions killed
 // with SIGKILL in the middle of their saves leave every file whole.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,14 +98,17 @@ std::string saving_script(const std::vector<std::string>& names) {
 // A session that opens the city bank (N, a name, the date, "2") and adds
 // each city with F7.
 std::string adding_script(const std::vector<std::string>& cities) {
-    std::string s = "Esc\ntext \"N\"\ntext \"Y\"\n" + typed("Someone") + "Enter\nEnter\ntext \"2\"\n";
-    for (const std::string& c : cities) s += "F7\n" + typed(c) + "Tab\n" + typed("Land") + "Enter\nwait\n";
+    std::string s =
+        "Esc\ntext \"N\"\ntext \"Y\"\n" + typed("Someone") + "Enter\nEnter\ntext \"2\"\n";
+    for (const std::string& c : cities)
+        s += "F7\n" + typed(c) + "Tab\n" + typed("Land") + "Enter\nwait\n";
     return s + "Esc\n";
 }
 
 std::vector<std::string> numbered(const std::string& stem, int count) {
     std::vector<std::string> names;
-    for (int k = 1; k <= count; ++k) names.push_back(stem + (k < 10 ? "0" : "") + std::to_string(k));
+    for (int k = 1; k <= count; ++k)
+        names.push_back(stem + (k < 10 ? "0" : "") + std::to_string(k));
     return names;
 }
 
@@ -132,8 +135,8 @@ protected:
 
 // Runs both scripts at once `trials` times, `check` after each.
 template <class Prepare, class Check>
-void run_together(const std::string& first, const std::string& second, int trials,
-                  Prepare prepare, Check check) {
+void run_together(const std::string& first, const std::string& second, int trials, Prepare prepare,
+                  Check check) {
     put_file("first.txt", first);
     put_file("second.txt", second);
     for (int trial = 1; trial <= trials; ++trial) {
@@ -158,18 +161,23 @@ TEST_F(TwoSessions, SavingPersonsIntoOneBankKeepsEveryOne) {
               [](const std::string& x, const std::string& y) { return upper(x) < upper(y); });
     run_together(
         saving_script(first), saving_script(second), 20,
-        [] { put_file("PEOPLE.dat", bank_test::bank_bytes(bank_test::people_named({"AARON", "BOB", "ZED"}))); },
+        [] {
+            put_file("PEOPLE.dat",
+                     bank_test::bank_bytes(bank_test::people_named({"AARON", "BOB", "ZED"})));
+        },
         [&](int trial) {
             const std::string bytes = file_contents("PEOPLE.dat");
             EXPECT_EQ(bytes.size() % kBankRecordLength, 0u) << "trial " << trial;
-            const std::vector<std::string> names = bank_test::names_in(bank_test::read_bank("PEOPLE.dat"));
+            const std::vector<std::string> names =
+                bank_test::names_in(bank_test::read_bank("PEOPLE.dat"));
             EXPECT_TRUE(in_bank_order(names)) << "trial " << trial;
             EXPECT_EQ(names, expected) << "trial " << trial;
         });
 }
 
 TEST_F(TwoSessions, AddingCitiesToOneBankKeepsEveryOne) {
-    const std::vector<std::string> first = numbered("Firstcity", 20), second = numbered("Secondcity", 20);
+    const std::vector<std::string> first = numbered("Firstcity", 20),
+                                   second = numbered("Secondcity", 20);
     const std::vector<CityRecord> start = {city("Aachen", "Germany", 50.77f, -6.08f, -1),
                                            city("Bern", "Switzerland", 46.95f, -7.45f, -1),
                                            city("Zurich", "Switzerland", 47.37f, -8.54f, -1)};
@@ -179,9 +187,11 @@ TEST_F(TwoSessions, AddingCitiesToOneBankKeepsEveryOne) {
     std::sort(expected.begin(), expected.end(),
               [](const std::string& x, const std::string& y) { return upper(x) < upper(y); });
     run_together(
-        adding_script(first), adding_script(second), 20, [&] { put_file("World.Fil", bank_bytes(start)); },
+        adding_script(first), adding_script(second), 20,
+        [&] { put_file("World.Fil", bank_bytes(start)); },
         [&](int trial) {
-            EXPECT_EQ(file_contents("World.Fil").size() % kCityRecordBytes, 0u) << "trial " << trial;
+            EXPECT_EQ(file_contents("World.Fil").size() % kCityRecordBytes, 0u)
+                << "trial " << trial;
             const std::vector<std::string> names = city_names("World.Fil");
             EXPECT_TRUE(in_bank_order(names)) << "trial " << trial;
             EXPECT_EQ(names, expected) << "trial " << trial;
@@ -209,10 +219,12 @@ TEST_F(TwoSessions, KilledInTheMiddleOfSavesEveryFileStaysWhole) {
         finish(pid);
         const std::string bytes = file_contents("PEOPLE.dat");
         ASSERT_EQ(bytes.size() % kBankRecordLength, 0u) << "kill " << kill;
-        const std::vector<std::string> now = bank_test::names_in(bank_test::read_bank("PEOPLE.dat"));
+        const std::vector<std::string> now =
+            bank_test::names_in(bank_test::read_bank("PEOPLE.dat"));
         ASSERT_GE(now.size(), records) << "kill " << kill << ": records were lost";
         ASSERT_TRUE(in_bank_order(now)) << "kill " << kill;
-        ASSERT_EQ(std::count(now.begin(), now.end(), "Kill"), static_cast<long>(now.size() - names.size()))
+        ASSERT_EQ(std::count(now.begin(), now.end(), "Kill"),
+                  static_cast<long>(now.size() - names.size()))
             << "kill " << kill << ": a record that was never saved";
         records = now.size();
         const std::vector<std::string> temporaries = temporaries_here();
