@@ -116,6 +116,32 @@ TEST(HostileFiles, DamagedRecordsInABankAreNeverCharted) {
     EXPECT_EQ(settings.find('%'), std::string::npos) << settings;
 }
 
+// Files that are no city bank, named at Ctrl+C in the city browser: each is
+// refused by name and left as it was, and the browser goes on.
+TEST(HostileFiles, AFileThatIsNoCityBankAtCtrlCIsRefused) {
+    const std::string settings = "Name = Ann\r\nCity = Rome\r\nLatitude = 41.54\r\n";
+    const std::string notes = "a short note\n";
+    struct Case {
+        const char *typed, *message;
+    };
+    for (const Case c : {Case{"DEFAULT.DTA", "DEFAULT.DTA is not a city bank, hit any key "},
+                         Case{"notes.txt", "notes.txt is not a city bank, hit any key "},
+                         Case{"../notes.txt",
+                              "../notes.txt is not a bank name in this directory, hit any key "}}) {
+        RunOptions options;
+        options.files["DEFAULT.DTA"] = settings;
+        options.files["notes.txt"] = notes;
+        const ScriptRun run = run_script("Esc\ntext \"N\"\ntext \"Y\"\n" + typed("Eve") +
+                                             "Enter\nEnter\ntext \"2\"\nCtrl+C\n" + typed(c.typed) +
+                                             "Enter\nwait\nsnap refused\nEnter\nEsc\nEsc\n",
+                                         options);
+        EXPECT_EQ(run.status, 0) << c.typed << ": " << run.messages;
+        EXPECT_TRUE(shows_message_box(snap(run, "refused"), c.message)) << c.typed;
+        EXPECT_EQ(file_contents(run.workdir + "/DEFAULT.DTA"), settings) << c.typed;
+        EXPECT_EQ(file_contents(run.workdir + "/notes.txt"), notes) << c.typed;
+    }
+}
+
 // A bank nobody may write is browsed and loaded as any other; a save into
 // it says so and leaves it as it was.
 TEST(HostileFiles, AReadOnlyBankIsLoadedAndASaveIntoItRefused) {
@@ -131,6 +157,37 @@ TEST(HostileFiles, AReadOnlyBankIsLoadedAndASaveIntoItRefused) {
     EXPECT_EQ(field_text(ActiveRecord.Name), "Bob");
     EXPECT_TRUE(shows_message_box(snap(run, "refused"), "permission denied, hit any key", 4));
     EXPECT_EQ(file_contents(run.workdir + "/locked.dat"), bank);
+}
+
+// The same bank owned by another user and not writable for this one: the
+// program opens it for reading only, so the record list shows and a person
+// loads (Ctrl+S then writes that person's place); a save into it is refused.
+// As root the run drops to nobody, for whom the file's mode holds.
+TEST(HostileFiles, ABankOfAnotherUserIsLoadedForReadingOnly) {
+    ASSERT_TRUE(fs::exists(program)) << program << " is not built; build the kelvoran target";
+    TempDir dir;
+    const bool root = ::geteuid() == 0;
+    if (root && std::system("command -v setpriv >/dev/null") != 0)
+        GTEST_SKIP() << "running as root without setpriv to run as another user";
+    const std::string bank = bank_test::bank_bytes(bank_test::people_named({"Ann", "Bob"}));
+    put_file("locked.dat", bank);
+    put_file("DEFAULT.DTA", "Name = Kill\r\nCity = London\r\n");
+    ASSERT_EQ(::chmod("locked.dat", 0444), 0);
+    ASSERT_EQ(::chmod(".", 0777), 0);                // new files may be made here
+    ASSERT_EQ(::chmod("DEFAULT.DTA", 0666), 0);
+    put_file("load.txt",
+             "Esc\ntext \"N\"\ntext \"N\"\nEnter\nDown\nEnter\ntext \"1\"\nCtrl+S\nEnter\n"
+             "text \"S\"\nEnter\nEnter\nEsc\ntext \"Y\"\n");
+    const std::string as_other = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    const std::string command = "env -u DISPLAY -u KELVORAN_DATA_DIR " + as_other + "timeout 60 '" +
+                                program.string() + "' --headless --script load.txt >/dev/null 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << file_contents("stderr.txt");
+    const std::string settings = file_contents("DEFAULT.DTA");
+    EXPECT_NE(settings.find("Name = Bob\r\nCity = Town\r\n"), std::string::npos) << settings;
+    EXPECT_EQ(file_contents("locked.dat"), bank);
+    ::chmod(".", 0755);
 }
 
 }  // namespace
