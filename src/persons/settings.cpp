@@ -173,8 +173,10 @@ void write_default_file(bool show) {
     // Written aside and renamed over the old file, so a failure at any point
     // leaves either the old file or the new one whole.
     const std::string target = resolve_file_name(settings_name);
+    FileLock lock;
     File file;
-    int code = file_replace_open(file, target);
+    int code = file_lock(lock, target);
+    if (code == 0) code = file_replace_open(file, target);
     if (code == 0) {
         code = file_write_text(file, text);
         if (code == 0) code = file_replace_commit(file, target);

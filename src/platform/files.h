@@ -94,7 +94,9 @@ void file_replace_abandon(File& temp);
 bool is_temporary_of(const std::string& entry, const std::string& name);
 
 // The advisory lock of a file that several sessions may change: a data bank,
-// a city bank. It is flock on the file itself; a missing file is made empty to
+// a city bank, and every file replaced whole (DEFAULT.DTA, pictures,
+// snapshots), so that their temporaries are made under it too. It is flock
+// on the file itself; a missing file is made empty to
 // be locked, and removed again at the unlock unless a change was renamed over
 // it (FileLock::created tells which). Changing such a file means: take the
 // lock, read the file as it is now, write the new one by file_replace_open and

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -95,6 +96,24 @@ TEST_F(PlantedFiles, ALinkAtATemporaryNameNeverRedirectsTheWrite) {
         EXPECT_EQ(file_contents(victim), "the victim's own text")
             << path.what << ", " << runs << " runs";
         for (const auto& entry : fs::directory_iterator(".")) fs::remove(entry.path());
+    }
+}
+
+// What a killed session leaves, the temporary of its write, goes with the
+// next write of that file: each path takes the file's lock first, and under
+// it no temporary of the file can be in use.
+TEST_F(PlantedFiles, TheNextWriteRemovesATemporaryLeftByAKilledSession) {
+    for (const WritePath& path : paths_and_render()) {
+        const std::string stale = std::string(path.file) + ".k1LLed.tmp";
+        const std::string other = "OTHER.PNG.k1LLed.tmp";  // another file's: kept
+        const Outcome out = attempt(path, 0, [&] {
+            put_file(stale, "half a write");
+            put_file(other, "half a write");
+        });
+        EXPECT_NE(out.contents, path.before) << path.what << ": nothing was written";
+        std::vector<std::string> expected = {other, path.file};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(out.files, expected) << path.what;
     }
 }
 
