@@ -93,20 +93,22 @@ void file_replace_abandon(File& temp);
 // for `name`, whatever the case.
 bool is_temporary_of(const std::string& entry, const std::string& name);
 
-// The advisory lock of a file that several sessions may change: a data bank,
-// a city bank, and every file replaced whole (DEFAULT.DTA, pictures,
-// snapshots), so that their temporaries are made under it too. It is flock
-// on the file itself; a missing file is made empty to
-// be locked, and removed again at the unlock unless a change was renamed over
-// it (FileLock::created tells which). Changing such a file means: take the
-// lock, read the file as it is now, write the new one by file_replace_open and
-// file_replace_commit, let the lock go. A session that waited for the lock
-// while the holder renamed a new file over the old one takes the lock again,
-// on the new file. Since every temporary of the file is made under its lock,
-// file_lock removes any it finds: they are left by a session that was killed.
-// Waits at most kFileLockSeconds for another session to let go, then fails
-// with kFileInUse. A FileLock lets go at the end of its scope; locks belong to
-// an open file, so one process taking the same lock twice waits for itself.
+// FileLock: the advisory lock of a file that several sessions may change. A
+// data bank or the city bank is changed under it: take the lock, read the
+// file as it is now, write the new one by file_replace_open and
+// file_replace_commit, let the lock go. Every file replaced whole
+// (DEFAULT.DTA, pictures, snapshots) is written under it too, so every
+// temporary of a file is made under the file's lock, and file_lock removes
+// any it finds: it was left by a session that was killed while writing.
+//
+// It is flock on the file itself. A missing file is made empty to be locked
+// and removed again at the unlock unless a change was renamed over it
+// (FileLock::created tells which). A session that waited while the holder
+// renamed a new file over the old one takes the lock again, on the new file.
+// file_lock waits at most kFileLockSeconds for another session to let go,
+// then fails with kFileInUse. A FileLock lets go at the end of its scope.
+// Locks belong to an open file: one process taking the same lock twice
+// waits for itself.
 constexpr int kFileLockSeconds = 5;
 constexpr int kFileInUse = 89;     // error code: another session holds the lock
 constexpr int kFileTooLarge = 90;  // error code: larger than its use allows
