@@ -216,7 +216,10 @@ int rewrite_bank(File& bank, const std::string& name, long record, const CityRec
         code = lock.created ? file_open(current, data_directory() + "/" + name, FileMode::ReadOnly,
                                         kCityRecordBytes)
                             : open_bank_file(current, name);
+    // Messages wait for a key: the lock is let go first, so that another
+    // session is not kept waiting on this one's user.
     if (code != 0) {
+        file_unlock(lock);
         report_file_error(code);
         return code;
     }
@@ -226,6 +229,7 @@ int rewrite_bank(File& bank, const std::string& name, long record, const CityRec
         skip = position = find_city(current, record, *seen);
         if (skip == 0) {
             file_close(current);
+            file_unlock(lock);
             if (added)
                 show_message(trimmed(std::string(seen->City, 30)) +
                                  " was changed in another session, hit any key ",
@@ -253,6 +257,7 @@ int rewrite_bank(File& bank, const std::string& name, long record, const CityRec
         code = file_replace_commit(temp, name);
     else if (temp.fp)
         file_replace_abandon(temp);
+    file_unlock(lock);
     print_at(std::string(27, ' '), 10, 2, kDarkGrey);
     set_text_colour(kCyan);
     if (code != 0) {

@@ -102,8 +102,9 @@ void put_field(int row, int column, const std::string& text, int width) {
     put_text(row, column, text.substr(0, static_cast<std::size_t>(width)));
 }
 
-// A damaged record's values (NaN, a month 13) are shown as question marks, as
-// the city browser shows them, and the record cannot be taken.
+// A damaged record's values (a month 13, a NaN hour or latitude) are shown as
+// question marks, as the city browser shows its own, and the record cannot
+// be taken (is_chartable).
 bool usable_moment(const PersonRecord& p) {
     return is_valid_date(p.Month, p.Day, p.Year) && std::fabs(p.Hour) < 100000.0f;
 }
@@ -292,8 +293,8 @@ int insert_into_bank(const std::string& bank_name, const PersonRecord& person) {
     File bank;
     long count = 0;
     if (int code = open_current_bank(bank, bank_name, count)) return code;
-    // A new bank comes into being only by the rename, so a failed first save
-    // leaves no empty file behind.
+    // A new bank is the empty file the lock made, removed again unless the
+    // rename puts the saved one there: a failed first save leaves no file.
     const long position = count > 0 ? bank_insert_position(bank, count, person) : 1;
     return replace_bank(bank_name, bank, [&](File& temp) {
         long next = 1;

@@ -182,6 +182,7 @@ void write_default_file(bool show) {
         if (code == 0) code = file_replace_commit(file, target);
         else file_replace_abandon(file);
     }
+    file_unlock(lock);  // before any box waits for a key
     if (code != 0) {
         report_file_error(code);
         return;
