@@ -73,7 +73,8 @@ std::string trim_blanks(const std::string& text) {
 
 int picture_open(PictureFile& file, const std::string& name) {
     file.offset = 0;
-    file.error = file_replace_open(file.temp, name);
+    file.error = file_lock(file.lock, name);
+    if (file.error == 0) file.error = file_replace_open(file.temp, name);
     return file.error;
 }
 
@@ -84,11 +85,14 @@ void picture_write(PictureFile& file, const void* bytes, std::size_t count) {
 }
 
 int picture_commit(PictureFile& file, const std::string& name) {
-    if (file.error != 0) {
+    int code = file.error;
+    if (code != 0) {
         file_replace_abandon(file.temp);
-        return file.error;
+    } else {
+        code = file_replace_commit(file.temp, name);
     }
-    return file_replace_commit(file.temp, name);
+    file_unlock(file.lock);
+    return code;
 }
 
 std::string picture_name_from_field(const std::string& field) {

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 
 struct PictureFile {
+    FileLock lock;  // held from the open to the commit
     File temp;
     long offset = 0;
     int error = 0;

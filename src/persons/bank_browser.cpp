@@ -18,13 +18,6 @@ namespace {
 constexpr int kCellWidth = 79, kCellHeight = 16;
 constexpr int kGridTop = 32, kGridBottom = 368, kGridRight = 632;
 
-// A bank name is a file of the current directory, never a path; a "." is
-// let through because the name is cut there.
-bool bank_name_character(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-' || c == '.';
-}
-
 std::string shown_name(const std::string& file_name) {
     return file_name.substr(0, file_name.find('.')).substr(0, 8);
 }
@@ -47,6 +40,13 @@ void show_page(const std::vector<std::string>& banks, int first) {
 }
 
 }  // namespace
+
+// A bank name is a file of the current directory, never a path; a "." is
+// let through because the name is cut there.
+bool bank_name_character(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           c == '_' || c == '-' || c == '.';
+}
 
 std::vector<std::string> list_files(const std::string& pattern) {
     std::vector<std::string> names;

@@ -8,6 +8,10 @@
 constexpr int kBankGridColumns = 8, kBankGridRows = 21;
 constexpr int kBanksPerPage = kBankGridColumns * kBankGridRows;
 
+// A bank name is a file of the current directory, never a path: typed
+// names are made of these characters only.
+bool bank_name_character(char c);
+
 // The ordinary, visible files matching the pattern, as the directory spells
 // them, sorted by their upper-cased names.
 std::vector<std::string> list_files(const std::string& pattern);

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/angles.h"
 #include "engine/exchange.h"
+#include "persons/bank_browser.h"
 #include "persons/entry.h"
 #include "persons/frames.h"
 #include "persons/record.h"
@@ -49,8 +51,10 @@ bool usable(float value) {
     return std::isfinite(value) && std::fabs(value) < 100000;
 }
 
+// A city that can be taken: a place of the Earth, so that DEFAULT.DTA can
+// hold it.
 bool usable(const CityRecord& city) {
-    return usable(city.Latitude) && usable(city.Longitude) && usable(city.TimeZone);
+    return is_earth_place(city.Latitude, city.Longitude, city.TimeZone);
 }
 
 std::string angle_text(float value, const std::string& positive, const std::string& negative) {
@@ -63,34 +67,76 @@ std::string zone_text(float zone) {
     return format_deg_min(std::fabs(zone), ":") + (zone > 0 ? "West" : "East");
 }
 
-// A bank read from the shipped data directory is never written; it opens
-// read-only and its first change is written into the current directory.
-bool is_shipped(const File& bank) {
-    return bank.mode == FileMode::ReadOnly;
+// A bank read from the shipped data directory is never written; it is only
+// read, and its first change is written into the current directory.
+bool is_shipped(const File& bank, const std::string& name) {
+    return bank.path != resolve_file_name(name);
 }
 
-// Opens a bank without judging its contents: the current directory's copy
-// for reading and writing, else the shipped one read-only. 53 when neither
-// exists.
+// Opens a bank for reading only, without judging its contents: the current
+// directory's copy, else the shipped one. 53 when neither exists.
 int open_bank_file(File& bank, const std::string& name) {
-    if (file_exists(name)) return file_open(bank, name, FileMode::Update, kCityRecordBytes);
     return file_open(bank, name, FileMode::ReadOnly, kCityRecordBytes);
 }
 
-// Opening at the start of a visit or after Ctrl+C: a missing or empty bank is
-// reported, and an empty file of the current directory removed.
+// A file is a city bank when it is whole records whose names hold no NUL,
+// CR or LF, as no typed name can: text files and pictures are refused.
+bool is_city_bank(File& bank) {
+    const long length = file_length(bank);
+    if (length % kCityRecordBytes != 0) return false;
+    CityRecord city;
+    for (long k = 1; k <= length / kCityRecordBytes; ++k) {
+        if (!read_city(bank, k, city)) return false;
+        const std::string names = std::string(city.City, 30) + std::string(city.State, 30);
+        if (names.find_first_of(std::string("\0\r\n", 3)) != std::string::npos) return false;
+    }
+    return true;
+}
+
+// A typed bank name: a plain file name of the current directory, a stem of
+// the characters of data-bank names and at most a three-character extension.
+bool is_bank_name(const std::string& name) {
+    const std::size_t dot = name.find('.');
+    const std::string stem = name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+    if (stem.empty() || stem.size() > 8 || extension.size() > 3) return false;
+    if (dot != std::string::npos && (extension.empty() || extension.find('.') != std::string::npos))
+        return false;
+    return std::all_of(stem.begin(), stem.end(), bank_name_character) &&
+           std::all_of(extension.begin(), extension.end(), bank_name_character);
+}
+
+// Deletes an empty bank of the current directory, under its lock and only
+// while it is still empty: another session may be adding its first city.
+void delete_empty_bank_file(const std::string& name) {
+    FileLock lock;
+    if (file_lock(lock, name) != 0 || !file_exists(name)) return;
+    File current;
+    const bool empty = file_open(current, name, FileMode::ReadOnly, kCityRecordBytes) == 0 &&
+                       file_length(current) == 0;
+    file_close(current);
+    if (empty) file_delete(name);
+}
+
+// Opening at the start of a visit or after Ctrl+C: a missing, empty or
+// foreign file is reported; an empty bank of the current directory removed.
 bool open_bank(File& bank, const std::string& name) {
     const int code = open_bank_file(bank, name);
     if (code != 0 && code != 53) {
         report_file_error(code);
         return false;
     }
+    if (code == 0 && !is_city_bank(bank)) {
+        file_close(bank);
+        show_message(name + " is not a city bank, hit any key ", 0, 0);
+        return false;
+    }
     if (code == 0 && file_record_count(bank) > 0) return true;
     show_message(name + " is not in this directory, hit any key ", 0, 0);
     if (code == 0) {
-        const bool local = !is_shipped(bank);
+        const bool local = !is_shipped(bank, name);
         file_close(bank);
-        if (local) file_delete(name);
+        if (local) delete_empty_bank_file(name);
     }
     return false;
 }
@@ -102,36 +148,18 @@ void reopen_bank(File& bank, const std::string& name) {
     if (code != 0) report_file_error(code);
 }
 
-// Writes the bank anew without record `skip` and with `added` before record
-// `position` (after the last when position is past it), into a temporary
-// file renamed over the bank. Returns the error code (reported) or 0.
-int rewrite_bank(File& bank, const std::string& name, long skip, long position,
-                 const CityRecord* added) {
-    File temp;
-    int code = file_replace_open(temp, name, kCityRecordBytes);
-    if (code != 0) {
-        report_file_error(code);
-        return code;
-    }
+bool same_city(const CityRecord& a, const CityRecord& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Where `seen` stands in the bank now: at `hint` when it is still there, else
+// the first record equal to it; 0 when another session has removed it.
+long find_city(File& bank, long hint, const CityRecord& seen) {
+    CityRecord city;
+    if (hint >= 1 && read_city(bank, hint, city) && same_city(city, seen)) return hint;
     const long n = file_record_count(bank);
-    long written = 0;
-    for (long k = 1; k <= n + 1 && code == 0; ++k) {
-        if (added && k == std::min(position, n + 1)) code = file_write_record(temp, ++written, added);
-        if (k > n || k == skip || code != 0) continue;
-        print_at("Wait ....     ", 10, 10, kCyan);
-        CityRecord city;
-        read_city(bank, k, city);
-        code = file_write_record(temp, ++written, &city);
-    }
-    if (code == 0) code = file_replace_commit(temp, name);
-    else file_replace_abandon(temp);
-    print_at(std::string(27, ' '), 10, 2, kDarkGrey);
-    set_text_colour(kCyan);
-    if (code != 0) {
-        report_file_error(code);
-        return code;
-    }
-    reopen_bank(bank, name);
+    for (long k = 1; k <= n; ++k)
+        if (read_city(bank, k, city) && same_city(city, seen)) return k;
     return 0;
 }
 
@@ -170,6 +198,75 @@ long first_at_or_after(File& bank, const std::string& prefix) {
         }
     }
     return found;
+}
+
+// The change asked for, made under the bank's lock to the bank as it is on
+// disk then (another session may have changed it since it was shown): with
+// `seen` (read from `record`), the record equal to it is replaced by `added`
+// where it stands (modify) or dropped (delete); without, `added` goes to its
+// sorted place. Written into a temporary file renamed over the bank; then
+// `bank` is opened again. Returns the error code (reported) or 0.
+int rewrite_bank(File& bank, const std::string& name, long record, const CityRecord* seen,
+                 const CityRecord* added) {
+    FileLock lock;
+    int code = file_lock(lock, name);
+    File current;
+    // A bank that was only shipped is locked as an empty file made here: the
+    // shipped copy is what is changed.
+    if (code == 0)
+        code = lock.created ? file_open(current, data_directory() + "/" + name, FileMode::ReadOnly,
+                                        kCityRecordBytes)
+                            : open_bank_file(current, name);
+    // Messages wait for a key: the lock is let go first, so that another
+    // session is not kept waiting on this one's user.
+    if (code != 0) {
+        file_unlock(lock);
+        report_file_error(code);
+        return code;
+    }
+    const long n = file_record_count(current);
+    long skip = 0, position = n + 1;
+    if (seen) {
+        skip = position = find_city(current, record, *seen);
+        if (skip == 0) {
+            file_close(current);
+            file_unlock(lock);
+            if (added)
+                show_message(trimmed(std::string(seen->City, 30)) +
+                                 " was changed in another session, hit any key ",
+                             0, 0);
+            reopen_bank(bank, name);
+            return 0;
+        }
+    } else if (added) {
+        position = insertion_position(current, city_key(*added));
+    }
+    File temp;
+    code = file_replace_open(temp, name, kCityRecordBytes);
+    long written = 0;
+    for (long k = 1; k <= n + 1 && code == 0; ++k) {
+        if (added && k == std::min(position, n + 1))
+            code = file_write_record(temp, ++written, added);
+        if (k > n || k == skip || code != 0) continue;
+        print_at("Wait ....     ", 10, 10, kCyan);
+        CityRecord city;
+        read_city(current, k, city);
+        code = file_write_record(temp, ++written, &city);
+    }
+    file_close(current);
+    if (code == 0)
+        code = file_replace_commit(temp, name);
+    else if (temp.fp)
+        file_replace_abandon(temp);
+    file_unlock(lock);
+    print_at(std::string(27, ' '), 10, 2, kDarkGrey);
+    set_text_colour(kCyan);
+    if (code != 0) {
+        report_file_error(code);
+        return code;
+    }
+    reopen_bank(bank, name);
+    return 0;
 }
 
 struct Browser {
@@ -241,6 +338,10 @@ void draw_fixed_texts() {
 bool change_bank(Browser& b) {
     const std::string answer = trimmed(show_message("Coordinate Data Bank ?", 1, 13));
     if (answer.size() <= 1) return true;
+    if (!is_bank_name(answer)) {
+        show_message(answer + " is not a bank name in this directory, hit any key ", 0, 0);
+        return true;
+    }
     file_close(b.bank);
     b.name = answer;
     return open_bank(b.bank, b.name);
@@ -355,12 +456,13 @@ bool browse_city_bank() {
 }
 
 void edit_city(long record, File& bank, const std::string& bank_name) {
-    CityRecord city{};
+    CityRecord city{}, seen{};
     std::string title = "ADD NEW IN " + bank_name;
     std::vector<std::string> values = {field_value("", 28), field_value("", 28), field_value("", 6),
                                        field_value("", 7), field_value("", 6)};
     if (record != 0) {
         if (!read_city(bank, record, city)) return;
+        seen = city;
         title = "MODIFY " + trimmed(std::string(city.City, 30));
         auto dmm = [](float v) { return usable(v) ? trimmed(format_deg_min(v, ".")) : ""; };
         values = {field_value(trimmed(std::string(city.City, 30)), 28),
@@ -381,11 +483,13 @@ void edit_city(long record, File& bank, const std::string& bank_name) {
             std::isfinite(dmm_to_decimal(typed)))
             *numbers[i] = dmm_to_decimal(typed);
     }
+    // A city is a place of the Earth, as the coordinates form asks.
+    if (!is_earth_place(city.Latitude, city.Longitude, city.TimeZone)) {
+        show_message(place_refusal(values, city.Latitude, city.Longitude), 0, 0);
+        return;
+    }
     // A modified city stays where it was, even when its new name breaks the order.
-    if (record != 0)
-        rewrite_bank(bank, bank_name, record, record, &city);
-    else
-        rewrite_bank(bank, bank_name, 0, insertion_position(bank, city_key(city)), &city);
+    rewrite_bank(bank, bank_name, record, record != 0 ? &seen : nullptr, &city);
 }
 
 void delete_city(long record, File& bank, const std::string& bank_name) {
@@ -394,5 +498,5 @@ void delete_city(long record, File& bank, const std::string& bank_name) {
     const std::string answer = show_message(
         " Confirm to delete: " + trimmed(std::string(city.City, 30)) + " ? (Y/N) ", 1, 2);
     if (upper_ascii(trimmed(answer)) != "Y") return;
-    rewrite_bank(bank, bank_name, record, 0, nullptr);
+    rewrite_bank(bank, bank_name, record, &city, nullptr);
 }

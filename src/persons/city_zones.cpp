@@ -8,6 +8,9 @@
 
 namespace {
 
+// The shipped list is 190 KB; forty times that is room for any bank.
+constexpr long kZoneListCap = 8L << 20;
+
 std::string trimmed(const std::string& s) {
     const std::size_t first = s.find_first_not_of(' ');
     if (first == std::string::npos) return "";
@@ -20,7 +23,12 @@ std::string city_zone_name(const std::string& city, const std::string& state) {
     const std::string wanted = trimmed(city) + "|" + trimmed(state) + "|";
     if (wanted == "||") return "";
     File file;
-    if (file_open(file, "World.tz", FileMode::Input) != 0) return "";
+    if (int code = file_open_text(file, "World.tz", kZoneListCap)) {
+        if (code == kFileTooLarge)
+            std::fprintf(stderr, "kelvoran: World.tz is larger than %s; not read\n",
+                         size_cap_text(kZoneListCap).c_str());
+        return "";
+    }
     std::string line, zone;
     while (file_read_line(file, line)) {
         if (line.compare(0, wanted.size(), wanted) == 0) {

@@ -103,6 +103,13 @@ void put_field(int row, int column, const std::string& text, int width) {
     put_text(row, column, text.substr(0, static_cast<std::size_t>(width)));
 }
 
+// A damaged record's values (a month 13, a NaN hour or latitude) are shown as
+// question marks, as the city browser shows its own, and the record cannot
+// be taken (is_chartable).
+bool usable_moment(const PersonRecord& p) {
+    return is_valid_date(p.Month, p.Day, p.Year) && std::fabs(p.Hour) < 100000.0f;
+}
+
 void show_record_line(File& bank, int line, long record, long count) {
     const int row = 2 * line + 4;
     PersonRecord person;
@@ -111,6 +118,10 @@ void show_record_line(File& bank, int line, long record, long count) {
         return;
     }
     put_text(row, 39, std::string(person.Name, 18));
+    if (!is_chartable(person)) {
+        put_field(row, 59, "???" + std::string(18, ' '), 21);
+        return;
+    }
     const float values[4] = {static_cast<float>(person.Month), static_cast<float>(person.Day),
                              static_cast<float>(person.Year), decimal_to_dmmss(person.Hour)};
     put_field(row, 59, format_numbers("##/##/####    ##.##", values, 4), 21);
@@ -123,18 +134,32 @@ void show_record_details(File& bank, long record, long count) {
     if (record > count || !read_bank_record(bank, record, p)) return;
     put_field(30, 3, format_number("Record n\xF8 #######", static_cast<float>(record)), 34);
     put_text(32, 3, std::string(p.Name, sizeof p.Name));
-    put_field(34, 3, date_text(p.Month, p.Day, p.Year), 27);
-    put_field(34, 30, format_deg_min(p.Hour, ":"), 7);
+    if (usable_moment(p)) {
+        put_field(34, 3, date_text(p.Month, p.Day, p.Year), 27);
+        put_field(34, 30, format_deg_min(p.Hour, ":"), 7);
+    } else {
+        put_text(34, 3, "???");
+    }
     put_text(36, 3, std::string(p.City, sizeof p.City));
     put_text(38, 3, std::string(p.State, sizeof p.State));
     auto unpadded = [](const std::string& text) {
         const std::size_t first = text.find_first_not_of(' ');
         return first == std::string::npos ? "" : text.substr(first);
     };
-    put_field(42, 3, unpadded(format_angle_letter(p.Latitude, "N", "S")), 10);
-    put_field(42, 14, unpadded(format_angle_letter(p.Longitude, "W", "E")), 10);
-    const float zone = std::abs(decimal_to_dmmss(p.TimeZone));
-    put_field(42, 24, format_numbers("###.## ", &zone, 1) + (p.TimeZone > 0 ? "West" : "East"),
+    // Each value on its own: a NaN zone beside a real latitude.
+    const float latitude = p.Latitude, longitude = p.Longitude, zone_hours = p.TimeZone;
+    put_field(42, 3,
+              std::fabs(latitude) <= 90 ? unpadded(format_angle_letter(latitude, "N", "S")) : "???",
+              10);
+    put_field(
+        42, 14,
+        std::fabs(longitude) <= 180 ? unpadded(format_angle_letter(longitude, "W", "E")) : "???",
+        10);
+    const float zone = std::fabs(zone_hours) <= 24 ? std::abs(decimal_to_dmmss(zone_hours)) : 0;
+    put_field(42, 24,
+              std::fabs(zone_hours) <= 24
+                  ? format_numbers("###.## ", &zone, 1) + (zone_hours > 0 ? "West" : "East")
+                  : "???",
               13);
 }
 
@@ -226,17 +251,52 @@ long bank_prefix_position(File& bank, long count, const std::string& prefix) {
     return lo > count ? 1 : lo;
 }
 
-int insert_into_bank(const std::string& bank_name, const PersonRecord& person) {
-    File bank;
-    long count = 0, position = 1;
-    // A new bank comes into being only by the rename, so a failed first save
-    // leaves no empty file behind.
-    if (file_exists(bank_name)) {
-        if (int code = file_open(bank, bank_name, FileMode::Update, kBankRecordLength))
-            return code;
-        count = bank_record_count(bank);
-        position = bank_insert_position(bank, count, person);
+namespace {
+
+bool same_record(const PersonRecord& a, const PersonRecord& b) {
+    std::uint8_t x[kBankRecordLength], y[kBankRecordLength];
+    encode_person_record(a, x);
+    encode_person_record(b, y);
+    return std::memcmp(x, y, sizeof x) == 0;
+}
+
+// Where `seen` stands in the bank now: at `hint` when it is still there, else
+// among the records of its name; 0 when another session has removed it.
+long find_record(File& bank, long count, long hint, const PersonRecord& seen) {
+    PersonRecord stored;
+    if (hint >= 1 && hint <= count && read_bank_record(bank, hint, stored) &&
+        same_record(stored, seen))
+        return hint;
+    const std::string key = upper_name(seen);
+    for (long k = bank_prefix_position(bank, count, key); k <= count; ++k) {
+        if (!read_bank_record(bank, k, stored) || upper_name(stored) != key) break;
+        if (same_record(stored, seen)) return k;
     }
+    return 0;
+}
+
+// Opens the bank as it is now for reading; a missing bank is an empty one.
+int open_current_bank(File& bank, const std::string& bank_name, long& count) {
+    count = 0;
+    if (!file_exists(bank_name)) return 0;
+    if (int code = file_open(bank, bank_name, FileMode::ReadOnly, kBankRecordLength)) return code;
+    count = bank_record_count(bank);
+    return 0;
+}
+
+}  // namespace
+
+int insert_into_bank(const std::string& bank_name, const PersonRecord& person) {
+    // Under the lock the bank is read as it is now, so a save by another
+    // session since this one last looked is kept.
+    FileLock lock;
+    if (int code = file_lock(lock, bank_name)) return code;
+    File bank;
+    long count = 0;
+    if (int code = open_current_bank(bank, bank_name, count)) return code;
+    // A new bank is the empty file the lock made, removed again unless the
+    // rename puts the saved one there: a failed first save leaves no file.
+    const long position = count > 0 ? bank_insert_position(bank, count, person) : 1;
     return replace_bank(bank_name, bank, [&](File& temp) {
         long next = 1;
         if (int code = copy_records(bank, 1, position - 1, temp, next)) return code;
@@ -247,10 +307,13 @@ int insert_into_bank(const std::string& bank_name, const PersonRecord& person) {
     });
 }
 
-int remove_from_bank(const std::string& bank_name, long record) {
+int remove_from_bank(const std::string& bank_name, long record, const PersonRecord* seen) {
+    FileLock lock;
+    if (int code = file_lock(lock, bank_name)) return code;
     File bank;
-    if (int code = file_open(bank, bank_name, FileMode::Update, kBankRecordLength)) return code;
+    if (int code = file_open(bank, bank_name, FileMode::ReadOnly, kBankRecordLength)) return code;
     const long count = bank_record_count(bank);
+    if (seen) record = find_record(bank, count, record, *seen);
     if (record < 1 || record > count) {
         file_close(bank);
         return 0;
@@ -260,6 +323,17 @@ int remove_from_bank(const std::string& bank_name, long record) {
         if (int code = copy_records(bank, 1, record - 1, temp, next)) return code;
         return copy_records(bank, record + 1, count, temp, next);
     });
+}
+
+int delete_empty_bank(const std::string& bank_name) {
+    FileLock lock;
+    if (int code = file_lock(lock, bank_name)) return code;
+    File bank;
+    long count = 0;
+    if (int code = open_current_bank(bank, bank_name, count)) return code;
+    file_close(bank);
+    // Another session may have saved into it meanwhile.
+    return count == 0 && file_exists(bank_name) ? file_delete(bank_name) : 0;
 }
 
 void save_to_data_bank(const std::string& bank_name) {
@@ -273,18 +347,22 @@ void save_to_data_bank(const std::string& bank_name) {
 }
 
 void delete_data_bank_record(long record, const std::string& bank_name, File& bank) {
+    // The record as the list showed it: another session may have moved it.
+    PersonRecord seen;
+    const bool shown = read_bank_record(bank, record, seen);
     file_close(bank);
     print_at("Wait ....     ", 10, 10, kCyan);
-    if (int code = remove_from_bank(bank_name, record)) report_file_error(code);
+    if (int code = remove_from_bank(bank_name, record, shown ? &seen : nullptr))
+        report_file_error(code);
     print_at(std::string(27, ' '), 10, 2, kDarkGrey);
     set_text_colour(kCyan);
-    open_file(bank, bank_name, FileMode::Update, kBankRecordLength);
+    open_file(bank, bank_name, FileMode::ReadOnly, kBankRecordLength);
 }
 
 bool load_from_data_bank(const std::string& bank_name) {
     if (bank_name.empty()) return false;
     File bank;
-    if (!open_file(bank, bank_name, FileMode::Update, kBankRecordLength)) return false;
+    if (!open_file(bank, bank_name, FileMode::ReadOnly, kBankRecordLength)) return false;
 
     fill_box(0, 0, 639, 470, kBlack);
     draw_entry_screen();
@@ -310,7 +388,7 @@ bool load_from_data_bank(const std::string& bank_name) {
                     show_message(" No more data on file, delete it ? [Y/N] ", 1, 2);
                 if (upper_case(trimmed(answer)) == "Y") {
                     file_close(bank);
-                    if (int code = file_delete(bank_name)) report_file_error(code);
+                    if (int code = delete_empty_bank(bank_name)) report_file_error(code);
                     return false;
                 }
             }
@@ -376,7 +454,9 @@ bool load_from_data_bank(const std::string& bank_name) {
             new_page = true;
         } else if (key == kKeyEnter) {
             PersonRecord person;
-            if (on_record && read_bank_record(bank, record, person)) {
+            const bool read = on_record && read_bank_record(bank, record, person);
+            if (read && !is_chartable(person)) continue;  // shown with ???: nothing to chart
+            if (read) {
                 chart_kind = "Radix";
                 ActiveRecord = person;
                 taken = true;

@@ -31,8 +31,14 @@ long bank_prefix_position(File& bank, long count, const std::string& prefix);
 
 // The file work of a save and a deletion, without the screen: the error code
 // of the first failure (0 on success). The bank is untouched on failure.
+// Each takes the bank's lock (platform/files.h) and works on the bank as it
+// is on disk then, so two sessions saving at once both keep their person.
+// A deletion given the record `seen` (as it was read from position `record`)
+// removes that record wherever it stands now, and nothing when it is gone.
 int insert_into_bank(const std::string& bank_name, const PersonRecord& person);
-int remove_from_bank(const std::string& bank_name, long record);
+int remove_from_bank(const std::string& bank_name, long record, const PersonRecord* seen = nullptr);
+// Deletes the bank file if it is still empty.
+int delete_empty_bank(const std::string& bank_name);
 
 // "S": inserts ActiveRecord into the bank; an empty name does nothing.
 void save_to_data_bank(const std::string& bank_name);

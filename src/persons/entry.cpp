@@ -57,6 +57,28 @@ bool form_float(const std::string& text, float& value) {
     return true;
 }
 
+bool is_earth_place(float latitude, float longitude, float zone) {
+    // Written so that NaN fails every test.
+    return std::fabs(latitude) <= 90.0f && std::fabs(longitude) <= 180.0f &&
+           std::fabs(zone) <= 24.0f;
+}
+
+bool is_chartable(const PersonRecord& person) {
+    // The date form takes any finite hour (past 24 runs into the next day).
+    return is_earth_place(person.Latitude, person.Longitude, person.TimeZone) &&
+           is_valid_date(person.Month, person.Day, person.Year) &&
+           std::fabs(person.Hour) < 100000.0f;
+}
+
+std::string place_refusal(const std::vector<std::string>& values, float latitude, float longitude) {
+    const std::size_t field = !(std::fabs(latitude) <= 90.0f)     ? 2
+                              : !(std::fabs(longitude) <= 180.0f) ? 3
+                                                                  : 4;
+    static const char* const limits[] = {"", "", " (at most 90.00)", " (at most 180.00)",
+                                         " (at most 24.00)"};
+    return trimmed(values[field]) + " not valid" + limits[field];
+}
+
 std::string field_value(const std::string& text, int width) {
     std::string value = text;
     if (static_cast<int>(value.size()) < width) value.resize(static_cast<std::size_t>(width), ' ');

@@ -211,8 +211,6 @@ bool enter_coordinates(const std::string& title) {
         field_value("", 28), field_value("", 28), field_value(shown(r.Latitude), 6),
         field_value(shown(r.Longitude), 7), field_value(zone_shown, 6)};
     if (!edit_form(0, title, "", labels, values, kBlue, 5)) return false;
-    set_text_field(r.City, values[0]);
-    set_text_field(r.State, values[1]);
     // A number no float32 holds keeps the field's old value instead of
     // turning into infinity.
     // Taken and given back by value: the record's fields are unaligned.
@@ -222,13 +220,25 @@ bool enter_coordinates(const std::string& title) {
             return dmm_to_decimal(typed);
         return old;
     };
-    r.Latitude = typed_or_old(values[2], r.Latitude);
-    r.Longitude = typed_or_old(values[3], r.Longitude);
+    const float latitude = typed_or_old(values[2], r.Latitude);
+    const float longitude = typed_or_old(values[3], r.Longitude);
     // A zone left as shown keeps its seconds (local mean time, or a zone
     // taken from tzdata), which the D.MM field cannot show.
-    if (zone_shown.empty() || trimmed(values[4]) != zone_shown)
-        r.TimeZone = typed_or_old(values[4], r.TimeZone);
+    const float zone = zone_shown.empty() || trimmed(values[4]) != zone_shown
+                           ? typed_or_old(values[4], r.TimeZone)
+                           : float{r.TimeZone};
     fill_box(2, 379, 293, 463, kBlack);
+    // What no place can be is refused, so DEFAULT.DTA never holds a place its
+    // reader would not take back.
+    if (!is_earth_place(latitude, longitude, zone)) {
+        show_message(place_refusal(values, latitude, longitude), 0, 0);
+        return false;
+    }
+    set_text_field(r.City, values[0]);
+    set_text_field(r.State, values[1]);
+    r.Latitude = latitude;
+    r.Longitude = longitude;
+    r.TimeZone = zone;
     return true;
 }
 

@@ -23,6 +23,8 @@ namespace {
 
 // The name it gets when it has to be created; an existing file keeps its own.
 const char* const settings_name = "DEFAULT.DTA";
+// Thirteen short lines; a file a thousand times that size is no settings file.
+constexpr long kSettingsCap = 64 * 1024;
 
 std::string trim_spaces(const std::string& text) {
     std::size_t first = text.find_first_not_of(' ');
@@ -57,10 +59,12 @@ std::int16_t int16_setting(const std::string& text, std::int16_t old) {
 }
 
 // A zone of more than a day either way is no zone: with it every position
-// would be lost, so the zone keeps what it had (the built-in 0).
-float zone_setting(const std::string& text, float old) {
-    const float zone = float_setting(text, old);
-    return std::fabs(dmm_to_decimal(zone)) <= 24.0f ? zone : old;
+// would be lost, so the zone keeps what it had (the built-in 0). Likewise a
+// latitude past a pole or a longitude past the date line: the forms take
+// none, so the file holds one only when edited by hand.
+float bounded_setting(const std::string& text, float old, float limit) {
+    const float value = float_setting(text, old);
+    return std::fabs(dmm_to_decimal(value)) <= limit ? value : old;
 }
 
 void apply_setting(const std::string& key, const std::string& value) {
@@ -72,11 +76,11 @@ void apply_setting(const std::string& key, const std::string& value) {
     else if (key == "STATE")
         set_text_field(r.State, value);
     else if (key == "LATITUDE")
-        r.Latitude = float_setting(value, r.Latitude);
+        r.Latitude = bounded_setting(value, r.Latitude, 90.0f);
     else if (key == "LONGITUDE")
-        r.Longitude = float_setting(value, r.Longitude);
+        r.Longitude = bounded_setting(value, r.Longitude, 180.0f);
     else if (key == "TIME ZONE")
-        r.TimeZone = zone_setting(value, r.TimeZone);
+        r.TimeZone = bounded_setting(value, r.TimeZone, 24.0f);
     else if (key == "MONTH")
         r.Month = int16_setting(value, r.Month);
     else if (key == "DAY")
@@ -110,8 +114,10 @@ void set_builtin_defaults() {
     ProgressAspectsOrbit = 2;
 }
 
+// The D.MM text of the display, one place wider: "-100.00" does not fit the
+// screen's "###.##" (it would be written "%-100.00", which the reader drops).
 std::string deg_min_text(float value) {
-    return trim_spaces(format_deg_min(value, "."));
+    return trim_spaces(format_number("####.##", decimal_to_dmmss(value)));
 }
 
 std::vector<std::string> settings_lines() {
@@ -137,7 +143,15 @@ std::vector<std::string> settings_lines() {
 
 void read_default_file() {
     File file;
-    if (!open_file(file, resolve_file_name(settings_name), FileMode::Input)) return;
+    const std::string name = resolve_file_name(settings_name);
+    const int code = file_open_text(file, name, kSettingsCap);
+    if (code == kFileTooLarge) {
+        const std::string text = name + " is larger than " + size_cap_text(kSettingsCap);
+        std::fprintf(stderr, "kelvoran: %s; not read\n", cp437_to_utf8(text).c_str());
+        show_message(text + ", hit any key", 0, 0);
+        return;
+    }
+    if (code != 0 && !open_file(file, name, FileMode::Input)) return;
     std::string line;
     while (file_read_line(file, line)) {
         std::string key, value;
@@ -159,13 +173,16 @@ void write_default_file(bool show) {
     // Written aside and renamed over the old file, so a failure at any point
     // leaves either the old file or the new one whole.
     const std::string target = resolve_file_name(settings_name);
+    FileLock lock;
     File file;
-    int code = file_replace_open(file, target);
+    int code = file_lock(lock, target);
+    if (code == 0) code = file_replace_open(file, target);
     if (code == 0) {
         code = file_write_text(file, text);
         if (code == 0) code = file_replace_commit(file, target);
         else file_replace_abandon(file);
     }
+    file_unlock(lock);  // before any box waits for a key
     if (code != 0) {
         // Mostly a directory that cannot be written, such as a checkout or a
         // system folder: the user's own directory is the way out.

@@ -4,16 +4,20 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <random>
+#include <thread>
 
 #ifndef KELVORAN_SOURCE_DATA_DIR
 #define KELVORAN_SOURCE_DATA_DIR "data"
@@ -429,7 +433,12 @@ const std::string& data_directory() {
 void choose_data_directory(const char* argv0) {
     const char* env = std::getenv("KELVORAN_DATA_DIR");
     if (env && *env) {
-        set_data_directory(env);
+        // Resolved now: --workdir changes the directory afterwards.
+        std::string path = env;
+        char buffer[PATH_MAX];
+        if (path[0] != '/' && ::getcwd(buffer, sizeof buffer))
+            path = std::string(buffer) + "/" + path;
+        set_data_directory(path);
         return;
     }
     std::string executable;
@@ -469,24 +478,82 @@ void file_clear_injected_failures() {
     for (int i = 0; i < 3; ++i) step_countdown[i] = step_code[i] = 0;
 }
 
-std::string file_temporary_name(const std::string& name) {
+namespace {
+
+// Six letters or digits, fresh for each temporary: two sessions never pick
+// the same name, and none can be guessed ahead to plant a link.
+std::string random_part() {
+    static std::random_device device;
+    static std::mt19937_64 generator((static_cast<std::uint64_t>(device()) << 32) ^ device() ^
+                                     static_cast<std::uint64_t>(::getpid()));
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string part;
+    for (int i = 0; i < 6; ++i) part += letters[generator() % (sizeof letters - 1)];
+    return part;
+}
+
+bool temporary_character(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// A file no one may write: no write permission for us, or none at all (which
+// even the superuser is taken to mean).
+bool read_only(const std::string& path, const struct stat& st) {
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+}  // namespace
+
+bool is_temporary_of(const std::string& entry, const std::string& name) {
     std::string prefix, base;
     split_path(name, prefix, base);
-    const std::string stem = base.substr(0, base.find('.'));
-    const std::string own = upper(resolve_file_name(name));
-    // "<stem>.tmp" unless that is the file itself (a bank named "X.TMP") or
-    // any other existing file; then "<stem>~1.tmp", "<stem>~2.tmp", ...
-    for (int n = 0;; ++n) {
-        const std::string candidate =
-            prefix + stem + (n == 0 ? "" : "~" + std::to_string(n)) + ".tmp";
-        const std::string resolved = resolve_file_name(candidate);
-        struct stat st;
-        if (upper(resolved) != own && ::lstat(resolved.c_str(), &st) != 0) return candidate;
-    }
+    const std::size_t head = base.size() + 1, random = 6;
+    if (base.empty() || entry.size() != head + random + 4) return false;
+    if (upper(entry.substr(0, head)) != upper(base + ".")) return false;
+    if (upper(entry.substr(head + random)) != ".TMP") return false;
+    return std::all_of(entry.begin() + static_cast<long>(head),
+                       entry.begin() + static_cast<long>(head + random), temporary_character);
 }
 
 int file_replace_open(File& temp, const std::string& name, int record_length) {
-    return file_open(temp, file_temporary_name(name), FileMode::Output, record_length);
+    if (temp.fp) return 55;
+    if (name.empty()) return 64;
+    const std::string target = resolve_file_name(name);
+    struct stat old;
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) return 75;
+    if (exists && read_only(target, old)) return 70;
+    std::string prefix, base;
+    split_path(target, prefix, base);
+    // Never more open than the old file, even before fchmod gives its mode.
+    const mode_t mode = exists ? (old.st_mode & 0666) : 0666;
+    for (int attempt = 0;; ++attempt) {
+        const std::string path = prefix + base + "." + random_part() + ".tmp";
+        const int fd =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0) {
+            if (errno == EEXIST && attempt < 100) continue;
+            return error_code_from_errno(errno);
+        }
+        if (exists) {
+            // The group first: a change of group may clear bits the mode sets.
+            // Outside the old file's group the file keeps ours.
+            if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) errno = 0;
+            if (::fchmod(fd, old.st_mode & 07777) != 0) errno = 0;
+        }
+        std::FILE* fp = ::fdopen(fd, "wb");
+        if (!fp) {
+            const int err = errno;
+            ::close(fd);
+            ::unlink(path.c_str());
+            return error_code_from_errno(err);
+        }
+        temp.fp = fp;
+        temp.path = path;
+        temp.record_length = record_length;
+        temp.mode = FileMode::Output;
+        return 0;
+    }
 }
 
 int file_replace_commit(File& temp, const std::string& name) {
@@ -513,4 +580,140 @@ std::string file_places_searched(const std::string& name, FileMode mode) {
     if (!writable(mode) && name.find('/') == std::string::npos && !data_dir.empty())
         places += ", " + absolute(resolve_file_name(data_dir + "/" + name));
     return places;
+}
+
+FileLock::~FileLock() {
+    file_unlock(*this);
+}
+
+namespace {
+
+// Opens the file itself to lock it; a missing one is made, empty.
+int open_for_lock(const std::string& path, int& fd, bool& created) {
+    created = false;
+    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    // A file we may only read still locks (and is then refused as read-only).
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        created = fd >= 0;
+        if (fd < 0 && errno == EEXIST) return -1;  // made by another session: again
+    }
+    if (fd < 0) return error_code_from_errno(errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        fd = -1;
+        return 75;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int file_lock(FileLock& lock, const std::string& name) {
+    if (lock.fd >= 0) return 55;
+    if (name.empty()) return 64;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kFileLockSeconds);
+    auto waited_too_long = [&] { return std::chrono::steady_clock::now() >= deadline; };
+    for (;;) {
+        const std::string path = resolve_file_name(name);
+        int fd = -1;
+        bool created = false;
+        const int code = open_for_lock(path, fd, created);
+        if (code > 0) return code;
+        if (code < 0) {
+            if (waited_too_long()) return kFileInUse;
+            continue;
+        }
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            if ((err != EWOULDBLOCK && err != EINTR) || waited_too_long()) {
+                ::close(fd);
+                if (created) ::unlink(path.c_str());
+                return err == EWOULDBLOCK ? kFileInUse : error_code_from_errno(err);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        // The holder we waited for may have renamed a new file over this one,
+        // or removed it: then the lock is on the wrong file.
+        struct stat held, now;
+        ::fstat(fd, &held);
+        if (::stat(path.c_str(), &now) != 0 || now.st_ino != held.st_ino ||
+            now.st_dev != held.st_dev) {
+            ::close(fd);
+            if (waited_too_long()) return kFileInUse;
+            continue;
+        }
+        lock.fd = fd;
+        lock.path = path;
+        lock.created = created;
+        lock.device = held.st_dev;
+        lock.inode = held.st_ino;
+        break;
+    }
+    std::string prefix, base;
+    split_path(lock.path, prefix, base);
+    for (const std::string& entry : entries_of(prefix))
+        if (is_temporary_of(entry, base)) ::unlink((prefix + entry).c_str());
+    return 0;
+}
+
+void file_unlock(FileLock& lock) {
+    if (lock.fd < 0) return;
+    // The empty file made to be locked goes unless a change was written.
+    struct stat st;
+    if (lock.created && ::stat(lock.path.c_str(), &st) == 0 && st.st_ino == lock.inode &&
+        st.st_dev == lock.device && st.st_size == 0)
+        ::unlink(lock.path.c_str());
+    ::close(lock.fd);  // lets go of the flock with it
+    lock.fd = -1;
+}
+
+int file_open_text(File& file, const std::string& name, long cap) {
+    if (int code = file_open(file, name, FileMode::Input)) return code;
+    if (file_length(file) > cap) {
+        file_close(file);
+        return kFileTooLarge;
+    }
+    return 0;
+}
+
+int file_read_capped(const std::string& path, long cap, std::string& text, std::string& reason) {
+    text.clear();
+    int err = 0, code = 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        err = errno;
+    } else if (S_ISREG(st.st_mode) && st.st_size > cap) {
+        code = kFileTooLarge;
+    }
+    // A pipe or device has no length to check first: it is read up to the cap.
+    char buffer[65536];
+    while (err == 0 && code == 0) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            err = errno;
+        } else if (n == 0) {
+            break;
+        } else if (static_cast<long>(text.size()) + n > cap) {
+            code = kFileTooLarge;
+        } else {
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    if (fd >= 0) ::close(fd);
+    if (err != 0) code = error_code_from_errno(err);
+    if (code != 0) text.clear();
+    reason = err != 0 ? std::strerror(err) : code != 0 ? "larger than " + size_cap_text(cap) : "";
+    return code;
+}
+
+std::string size_cap_text(long bytes) {
+    if (bytes >= (1L << 20) && bytes % (1L << 20) == 0) return std::to_string(bytes >> 20) + " MB";
+    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KB";
+    return std::to_string(bytes) + " bytes";
 }

@@ -53,7 +53,8 @@ std::vector<std::string> file_search(const std::string& pattern);
 // The directory of the shipped read-only data (fonts, pictures, help, city bank).
 void set_data_directory(const std::string& path);
 const std::string& data_directory();
-// The choice made at start: $KELVORAN_DATA_DIR when set, else
+// The choice made at start: $KELVORAN_DATA_DIR when set (a relative one
+// taken from the directory the program starts in), else
 // <executable's directory>/../share/kelvoran when it exists, else the source
 // tree's data directory. argv0 is used when the executable cannot be found.
 void choose_data_directory(const char* argv0);
@@ -81,11 +82,61 @@ void file_inject_failure(FileStep step, long k, int error_code);
 void file_clear_injected_failures();
 
 // Replacing a file whole, so a failure at any step leaves the old one intact:
-// write the new contents into `temp` (opened by file_replace_open in the same
-// directory, under a name that is neither the file's own nor any existing
-// one), then file_replace_commit closes it and renames it over `name`. On any
-// failure the temporary file is removed and the error code returned.
-std::string file_temporary_name(const std::string& name);
+// write the new contents into `temp`, then file_replace_commit closes it and
+// renames it over `name`. On any failure the temporary file is removed and the
+// error code returned. file_replace_open makes the temporary in the file's own
+// directory under a fresh name, "<name>.XXXXXX.tmp", created exclusively and
+// never through a symbolic link (so nothing planted there is written), with
+// the old file's permissions and, where allowed, its group. It refuses with
+// 70 an existing file that is read-only (no write permission for us, or none
+// at all) and with 75 one that is not a regular file.
 int file_replace_open(File& temp, const std::string& name, int record_length = 0);
 int file_replace_commit(File& temp, const std::string& name);
 void file_replace_abandon(File& temp);
+// True when `entry` (a bare name) is a temporary that file_replace_open makes
+// for `name`, whatever the case.
+bool is_temporary_of(const std::string& entry, const std::string& name);
+
+// FileLock: the advisory lock of a file that several sessions may change. A
+// data bank or the city bank is changed under it: take the lock, read the
+// file as it is now, write the new one by file_replace_open and
+// file_replace_commit, let the lock go. Every file replaced whole
+// (DEFAULT.DTA, pictures, snapshots) is written under it too, so every
+// temporary of a file is made under the file's lock, and file_lock removes
+// any it finds: it was left by a session that was killed while writing.
+//
+// It is flock on the file itself. A missing file is made empty to be locked
+// and removed again at the unlock unless a change was renamed over it
+// (FileLock::created tells which). A session that waited while the holder
+// renamed a new file over the old one takes the lock again, on the new file.
+// file_lock waits at most kFileLockSeconds for another session to let go,
+// then fails with kFileInUse. A FileLock lets go at the end of its scope.
+// Locks belong to an open file: one process taking the same lock twice
+// waits for itself.
+constexpr int kFileLockSeconds = 5;
+constexpr int kFileInUse = 89;     // error code: another session holds the lock
+constexpr int kFileTooLarge = 90;  // error code: larger than its use allows
+
+struct FileLock {
+    int fd = -1;
+    std::string path;      // the file locked, as found
+    bool created = false;  // it did not exist: the lock made it, empty
+    unsigned long device = 0, inode = 0;
+    FileLock() = default;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+};
+int file_lock(FileLock& lock, const std::string& name);
+void file_unlock(FileLock& lock);
+
+// Text read whole or by lines has a cap fitting its use, checked before any
+// of it is read. file_open_text opens `name` as FileMode::Input and fails with
+// kFileTooLarge when it is longer than `cap` bytes. file_read_capped reads a
+// whole file at `path` (no case lookup, no data directory) into `text`; a
+// pipe or device is read up to the cap and refused past it. `reason` is the
+// failure's text ("Is a directory", "larger than 64 MB").
+int file_open_text(File& file, const std::string& name, long cap);
+int file_read_capped(const std::string& path, long cap, std::string& text, std::string& reason);
+// "64 KB", "16 MB": a cap as messages name it.
+std::string size_cap_text(long bytes);

@@ -46,8 +46,10 @@ bool write_png(const std::string& path, const Plane& picture, std::string& error
         return false;
     // Written aside and renamed over an older picture of the same name, so a
     // failing disk leaves that one whole.
+    FileLock lock;
     File file;
-    int code = file_replace_open(file, path);
+    int code = file_lock(lock, path);
+    if (code == 0) code = file_replace_open(file, path);
     if (code == 0) {
         code = file_write_at(file, 0, bytes.data(), bytes.size());
         if (code == 0) code = file_replace_commit(file, path);

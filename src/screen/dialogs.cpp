@@ -61,6 +61,8 @@ const ErrorEntry error_table[] = {
     {86, "invalid password"},
     {87, "invalid parameter"},
     {88, "net write fault"},
+    {kFileInUse, "in use by another session, try again"},
+    {kFileTooLarge, "file too large"},
     {100, "Not enough data"},
     {101, ":File corrupt"},
 };

@@ -37,21 +37,8 @@ struct UsageError {
     std::string message;
 };
 
-bool read_whole_file(const std::string& path, std::string& text, std::string& reason) {
-    std::FILE* fp = std::fopen(path.c_str(), "rb");
-    if (!fp) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, fp)) > 0) text.append(buffer, n);
-    const bool failed = std::ferror(fp) != 0;
-    const int err = errno;
-    std::fclose(fp);
-    if (failed) reason = std::strerror(err);
-    return !failed;
-}
+// A script of a million items is some 20 MB; /dev/zero is refused, not read for ever.
+constexpr long kScriptCap = 64L << 20;
 
 Options parse_arguments(int argc, char** argv) {
     Options options;
@@ -180,7 +167,7 @@ int run(int argc, char** argv) {
     HeadlessOptions headless;
     if (options.headless) {
         std::string text, reason;
-        if (!read_whole_file(options.script, text, reason)) {
+        if (file_read_capped(options.script, kScriptCap, text, reason) != 0) {
             std::cerr << "kelvoran: cannot read script " << options.script << ": " << reason
                       << "\n";
             return kUsageStatus;

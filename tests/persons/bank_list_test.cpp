@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/calendar.h"
 #include "engine/exchange.h"
 #include "engine/position_set.h"
 #include "persons/bank_fixture.h"
@@ -15,7 +17,6 @@
 #include "persons/frames.h"
 #include "screen/format.h"
 #include "shell/session.h"
-#include "engine/calendar.h"
 #include "support/script_text.h"
 
 namespace {
@@ -195,7 +196,7 @@ TEST_F(RecordList, ADamagedRecordStaysInsideItsFields) {
     p.Year = -1;
     p.Hour = 3e38f;
     put_file("x.dat", bank_bytes({p}));
-    EXPECT_EQ(load("snap damaged\nEnter"), "Zed");
+    EXPECT_EQ(load("snap damaged\nEnter\nEsc"), "") << "a damaged record is not taken";
     ASSERT_TRUE(has_snapshot("damaged"));
     const Plane& s = headless_snapshot_planes().at("damaged");
     // Pixel rectangles, corners inclusive.
@@ -210,6 +211,45 @@ TEST_F(RecordList, ADamagedRecordStaysInsideItsFields) {
     for (int row = 29; row <= 43; row += 2)  // between the detail rows
         EXPECT_TRUE(no_text(8, 8 * row - 8, 287, 8 * row - 1)) << row;
     EXPECT_TRUE(no_text(288, 232, 293, 343));  // right of the details, inside the box
+}
+
+// A record with a value no chart can use shows it as ??? (each value on its
+// own) and cannot be taken; Enter on a sound one beside it still loads it.
+TEST_F(RecordList, DamagedValuesShowAsQuestionMarksAndAreNotTaken) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Damage {
+        const char* what;
+        float latitude, longitude, zone, hour;
+        int month;
+        int row, column;  // where "???" stands in the details or the list line
+    };
+    const Damage cases[] = {
+        {"NaN latitude", nan, 10, -1, 12, 5, 42, 3},
+        {"infinite longitude", 45, inf, -1, 12, 5, 42, 14},
+        {"NaN zone", 45, 10, nan, 12, 5, 42, 24},
+        {"latitude past the pole", 99999, 10, -1, 12, 5, 42, 3},
+        {"infinite hour", 45, 10, -1, inf, 5, 34, 3},
+        {"month 13", 45, 10, -1, 12, 13, 6, 59},
+    };
+    for (const Damage& d : cases) {
+        PersonRecord p = person("Damaged");
+        p.Latitude = d.latitude;
+        p.Longitude = d.longitude;
+        p.TimeZone = d.zone;
+        p.Hour = d.hour;
+        p.Month = static_cast<std::int16_t>(d.month);
+        put_file("x.dat", bank_bytes({p, person("Sound")}));
+        ActiveRecord = person("Before");
+        EXPECT_EQ(load("snap damaged\nEnter\nDown\nEnter"), "Sound") << d.what;
+        ASSERT_TRUE(has_snapshot("damaged")) << d.what;
+        const Plane& s = headless_snapshot_planes().at("damaged");
+        EXPECT_EQ(grid_text(s, d.row, d.column, 3), "???") << d.what;
+        EXPECT_EQ(grid_text(s, 6, 59, 3) == "???",
+                  d.month == 13 || !std::isfinite(d.hour) ||
+                      !std::isfinite(d.latitude + d.longitude + d.zone) || d.latitude > 90)
+            << d.what << ": the list line";
+    }
 }
 
 TEST_F(RecordList, CtrlDDeletesTheRecordUnderTheBarWhenConfirmed) {

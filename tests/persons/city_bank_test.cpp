@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <filesystem>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "shell/session.h"
 #include "support/case_names.h"
 #include "support/script_text.h"
+#include "support/text_check.h"
 
 namespace {
 
@@ -179,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, CityBankDeleteFailure,
                          ::testing::Values(FailureCase{FileStep::Write, 1},
                                            FailureCase{FileStep::Write, 3},
                                            FailureCase{FileStep::Write, 4},
-                                           FailureCase{FileStep::Close, 1},
+                                           // Close 1 is the bank's, only read.
+                                           FailureCase{FileStep::Close, 2},
                                            FailureCase{FileStep::Rename, 1}),
                          CaseName{});
 
@@ -213,8 +215,8 @@ TEST_F(CityBank, MissingOrEmptyBankEndsTheBrowser) {
     EXPECT_TRUE(dir.names().empty());
 }
 
-// Garbage in the records and a partial last record: shown, searched and
-// browsed without harm; the file is only read.
+// Garbage in a record: shown, searched and browsed without harm, never
+// taken; the file is only read.
 TEST_F(CityBank, DamagedRecordsAreShownButNeverTaken) {
     std::string bytes = bank_bytes({kCities[0], kCities[1]});
     std::string garbage(72, '\0');
@@ -224,14 +226,58 @@ TEST_F(CityBank, DamagedRecordsAreShownButNeverTaken) {
     std::memcpy(&garbage[60], &nan, 4);
     std::memcpy(&garbage[64], &inf, 4);
     std::memcpy(&garbage[68], &huge, 4);
-    bytes += garbage + "Zagreb" + std::string(24, ' ') + std::string(10, '\xff');  // 40 of 72
+    CityRecord beyond = city("Zagreb", "Croatia", 99999, -16, -1);  // no place on Earth
+    bytes += garbage + bank_bytes({beyond});
     put_file("World.Fil", bytes);
-    // 4 records (3.55 rounded); the bar on the garbage record, then on the
-    // partial one, then a search past all of them.
+    // The bar on the garbage record, then a search past all of them.
     EXPECT_FALSE(browse("Down\nDown\nEnter\nF8\nEsc\nwait\ntext \"\xC3\xBF\"\nEnd\nEnter\n"));
+    EXPECT_FALSE(browse("Down\nDown\nDown\nEnter\nEsc\n"));
     EXPECT_EQ(file_contents("World.Fil"), bytes);
-    EXPECT_TRUE(browse("Down\nDown\nDown\nEnter\n"));   // the partial record's numbers read 0
-    EXPECT_EQ(field_text(ActiveRecord.City), "Zagreb");
+    EXPECT_TRUE(browse("Down\nEnter\n"));
+    EXPECT_EQ(field_text(ActiveRecord.City), "Berlin");
+}
+
+// What is not a city bank is refused by name and left alone: a partial
+// record, text, a settings file, a name that is a path.
+TEST_F(CityBank, AFileThatIsNoCityBankIsRefusedAndKept) {
+    const std::string partial = bank_bytes({kCities[0]}) + "Zagreb" + std::string(34, ' ');
+    const std::string notes = "shopping: bread\n";  // under half a record
+    std::string text;
+    while (text.size() < 72 * 3) text += "a line of notes\r\n";
+    text.resize(72 * 3);
+    put_file("partial.fil", partial);
+    put_file("notes.txt", notes);
+    put_file("text.fil", text);
+    put_file("DEFAULT.DTA", "Name = Ann\r\nCity = Rome\r\n" + std::string(72 * 2 - 26, ' '));
+    std::filesystem::create_directory("sub");
+    put_file("sub/World.Fil", bank_bytes(kCities));
+    struct Case {
+        const char* typed;
+        const char* shown;  // the message after the name
+    };
+    const char* const no_bank = " is not a city bank, hit any key ";
+    const char* const no_name = " is not a bank name in this directory, hit any key ";
+    for (const Case c : {Case{"partial.fil", no_bank}, Case{"notes.txt", no_bank},
+                         Case{"text.fil", no_bank}, Case{"DEFAULT.DTA", no_bank},
+                         Case{"../notes.txt", no_name}, Case{"sub/World.Fil", no_name}}) {
+        // A refused path keeps the browser on World.Fil: Enter takes Amsterdam.
+        const bool path = std::string(c.typed).find('/') != std::string::npos;
+        start_script("Ctrl+C\n" + typed(c.typed) +
+                     "Enter\nwait\nsnap refused\nEnter\nwait\nEnter\n");
+        ActiveRecord = BlankRecord;
+        bool taken = false;
+        ASSERT_TRUE(finishes([&] { taken = browse_city_bank(); })) << c.typed;
+        EXPECT_EQ(taken, path) << c.typed;
+        ASSERT_TRUE(has_snapshot("refused")) << c.typed;
+        EXPECT_TRUE(shows_message_box(headless_snapshot_planes().at("refused"),
+                                      std::string(c.typed) + c.shown))
+            << c.typed;
+    }
+    EXPECT_EQ(file_contents("partial.fil"), partial);
+    EXPECT_EQ(file_contents("notes.txt"), notes);
+    EXPECT_EQ(file_contents("text.fil"), text);
+    EXPECT_EQ(file_contents("sub/World.Fil"), bank_bytes(kCities));
+    EXPECT_EQ(file_contents("World.Fil"), bank_bytes(kCities));
 }
 
 TEST(ShippedCityBank, IsCopiedBeforeTheFirstChangeAndNeverWritten) {

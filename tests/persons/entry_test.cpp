@@ -200,7 +200,7 @@ TEST_P(CoordinatesForm, ReadsDmmAndKeepsValuesThatFitNoFloat) {
 INSTANTIATE_TEST_SUITE_P(
     Values, CoordinatesForm,
     ::testing::Values(CoordinateCase{"48.52", "-2.20", "-1", 48.866667f, -2.333333f, -1},
-                      CoordinateCase{"95", "400", "5.30", 95, 400, 5.5f},  // no range limits
+                      CoordinateCase{"-90", "180", "24", -90, 180, 24},
                       CoordinateCase{"abc", "", "x", 0, 0, 0},             // not numbers: 0
                       CoordinateCase{"1e40", "nan", "inf", 10, 20, 3},
                       CoordinateCase{"-1e39", "1e39", "-nan", 10, 20, 3}),

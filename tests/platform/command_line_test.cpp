@@ -116,6 +116,24 @@ TEST_F(CommandLine, MissingTitlePictureExits1) {
     EXPECT_NE(out.err.find("Kelvoran.pic :file not found"), std::string::npos) << out.err;
 }
 
+// A relative data directory names the one beside where kelvoran started,
+// whatever --workdir moves into; the shipped copy is not used.
+TEST_F(CommandLine, ARelativeDataDirectoryIsTakenFromTheStart) {
+    fs::create_directory("mydata");
+    fs::create_directory("work");
+    for (const char* name : {"Kelvoran.pic", "Worldmap.raw", "kelvoran.fnt", "Kelvoran.hlp"})
+        fs::copy_file(fs::path(KELVORAN_SOURCE_DATA_DIR) / name, fs::path("mydata") / name);
+    const Outcome found =
+        run_program("--headless --script quit.txt --workdir work", "KELVORAN_DATA_DIR=mydata");
+    EXPECT_EQ(found.status, 0) << found.err;
+    fs::remove("mydata/Kelvoran.pic");
+    const Outcome missing =
+        run_program("--headless --script quit.txt --workdir work", "KELVORAN_DATA_DIR=mydata");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find(dir_.path() + "/mydata/Kelvoran.pic"), std::string::npos)
+        << missing.err;
+}
+
 TEST_F(CommandLine, NoDisplayExits1AndPointsToHeadless) {
     const Outcome out = run_program("");
     EXPECT_EQ(out.status, 1);

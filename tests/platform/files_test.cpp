@@ -406,11 +406,30 @@ TEST_F(Files, RenameReplacesAnExistingFile) {
     EXPECT_EQ(file_rename("Fresh.dat", "nowhere/x.dat"), 53);
 }
 
-TEST_F(Files, TemporaryNameIsNeitherTheFileNorAnyOther) {
+TEST_F(Files, TemporaryNamesAreFreshAndBelongToTheirFile) {
     put_file("X.TMP", "bank");
-    put_file("x~1.tmp", "someone's file");
-    EXPECT_EQ(file_temporary_name("x.tmp"), "x~2.tmp");
-    EXPECT_EQ(file_temporary_name("Bank.dat"), "Bank.tmp");
+    File a, b;
+    ASSERT_EQ(file_replace_open(a, "x.tmp"), 0);
+    ASSERT_EQ(file_replace_open(b, "x.tmp"), 0);
+    EXPECT_NE(a.path, b.path) << "two writers of one file never share a temporary";
+    for (const File* f : {&a, &b}) {
+        EXPECT_EQ(f->path.size(), std::string("X.TMP.123456.tmp").size()) << f->path;
+        EXPECT_EQ(f->path.compare(0, 6, "X.TMP."), 0) << f->path;
+        EXPECT_TRUE(is_temporary_of(f->path, "x.tmp")) << f->path;
+        EXPECT_FALSE(is_temporary_of(f->path, "x.dat")) << f->path;
+    }
+    file_replace_abandon(a);
+    file_replace_abandon(b);
+    EXPECT_EQ(names(), std::vector<std::string>{"X.TMP"});
+    struct Case {
+        const char* entry;
+        bool temporary;
+    };
+    for (const Case c : {Case{"Bank.dat.Ab3xZ9.tmp", true}, Case{"BANK.DAT.ab3xz9.TMP", true},
+                         Case{"Bank.dat.tmp", false}, Case{"Bank.tmp", false},
+                         Case{"Bank.dat.Ab3xZ.tmp", false}, Case{"Bank.dat.Ab3x-9.tmp", false},
+                         Case{"Bank.dat.Ab3xZ99.tmp", false}, Case{"Bankxdat.Ab3xZ9.tmp", false}})
+        EXPECT_EQ(is_temporary_of(c.entry, "Bank.dat"), c.temporary) << c.entry;
 }
 
 // Each step of a replacement failing in turn leaves the old file whole and no

@@ -54,3 +54,11 @@ inline ::testing::AssertionResult shows_rom_text(const Plane& picture, int x, in
     return text_check::shows_drawn_text(picture, x, y, text, colour, 8, false,
                                         [&] { draw_rom_text(x, y, text, colour, 8); });
 }
+
+// The information box of show_message (mode 0, with its field length: 4 for
+// the file errors) with this text, as it is drawn: centred, blue on light grey.
+inline ::testing::AssertionResult shows_message_box(const Plane& picture, const std::string& text,
+                                                    int field_length = 0) {
+    const int width = 8 * (static_cast<int>(text.size()) + field_length + 4);
+    return shows_font_text(picture, 320 - width / 2 + 8, 256, text, kBlue, kLightGrey);
+}
