@@ -526,6 +526,12 @@ std::string identity_of(const PersonRecord& p) {
 
 int merge_into_bank(const std::string& bank_name, const std::vector<PersonRecord>& added,
                     bool dry_run, std::vector<bool>& skipped) {
+    // Under the lock the bank is read as it is now and written once, so a
+    // session saving meanwhile keeps its person. A dry run changes nothing
+    // and takes none.
+    FileLock lock;
+    if (!dry_run)
+        if (int code = file_lock(lock, bank_name)) return code;
     std::vector<PersonRecord> old;
     if (file_exists(bank_name))
         if (int code = read_whole_bank(bank_name, old)) return code;

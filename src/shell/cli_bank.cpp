@@ -107,8 +107,10 @@ int export_bank(int argc, char** argv, std::ostream& out, std::ostream& err) {
         out << text;
         return written(out, err, "bank") ? 0 : 1;
     }
+    FileLock lock;
     File temp;
-    int code = file_replace_open(temp, to->second);
+    int code = file_lock(lock, to->second);
+    if (code == 0) code = file_replace_open(temp, to->second);
     if (code == 0) {
         code = file_write_text(temp, text);
         if (code == 0)

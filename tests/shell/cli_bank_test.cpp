@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/calendar.h"
 #include "persons/data_bank.h"
 #include "persons/record.h"
@@ -647,3 +650,42 @@ TEST(BankCommand, AFailedWriteLeavesTheOldFileWhole) {
 }
 
 }  // namespace
+
+// Another session saves while the import runs: the import waits for the
+// bank's lock and reads the bank as that session left it, so both persons
+// stay.
+TEST(BankImport, WaitsForAnotherSessionsSaveAndKeepsItsPerson) {
+    TempDir dir;
+    put("a.aaf", "#A93:Ash,Al,m,1.1.1950,12:00,Oslo,N\n#B93:*,59n55,10e45,1he00,0\n");
+    put("b.aaf", "#A93:Birch,Bo,m,2.1.1950,12:00,Oslo,N\n#B93:*,59n55,10e45,1he00,0\n");
+    put("c.aaf", "#A93:Cedar,Cy,m,3.1.1950,12:00,Oslo,N\n#B93:*,59n55,10e45,1he00,0\n");
+    ASSERT_EQ(run_cli({"bank", "import", "a.aaf", "--into", "x.dat"}).status, 0);
+    ASSERT_EQ(run_cli({"bank", "import", "c.aaf", "--into", "c.dat"}).status, 0);
+    const std::string saved = contents("x.dat") + contents("c.dat");  // Ash, then Cedar
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // The other session: holds the lock, then renames its new bank in.
+        FileLock lock;
+        if (file_lock(lock, "x.dat") != 0) _exit(1);
+        if (write(ready[1], "x", 1) != 1) _exit(1);
+        usleep(400000);
+        std::ofstream("x.new", std::ios::binary) << saved;
+        _exit(std::rename("x.new", "x.dat") == 0 ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    const CliRun r = run_cli({"bank", "import", "b.aaf", "--into", "x.dat"});
+    int status = 0;
+    waitpid(other, &status, 0);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> names;
+    for (const PersonRecord& p : records_of("x.dat")) names.push_back(field_text(p.Name));
+    EXPECT_EQ(names, (std::vector<std::string>{"Al Ash", "Bo Birch", "Cy Cedar"}));
+}
