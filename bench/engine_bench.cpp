@@ -156,10 +156,14 @@ void ephemeris_year(benchmark::State& state, const char* format) {
 void BM_EphemerisYearCsv(benchmark::State& state) {
     ephemeris_year(state, "--csv");
 }
+void BM_EphemerisYearJson(benchmark::State& state) {
+    ephemeris_year(state, "--json");
+}
 void BM_EphemerisYearText(benchmark::State& state) {
     ephemeris_year(state, nullptr);
 }
 BENCHMARK(BM_EphemerisYearCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EphemerisYearJson)->Unit(benchmark::kMillisecond);
 
 // The formatting of one CSV row alone, from a chart of the spread.
 void BM_EphemerisCsvRow(benchmark::State& state) {
@@ -174,6 +178,19 @@ void BM_EphemerisCsvRow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EphemerisCsvRow);
+
+void BM_EphemerisJsonRow(benchmark::State& state) {
+    const PersonRecord& r = moments()[1000];
+    compute_positions(r, r.Hour, 10);
+    const PositionSet p = ActivePositions;
+    std::string line;
+    for (auto _ : state) {
+        line.clear();
+        append_ephemeris_json_row(line, "2000-01-01", p);
+        benchmark::DoNotOptimize(line.data());
+    }
+}
+BENCHMARK(BM_EphemerisJsonRow);
 BENCHMARK(BM_EphemerisYearText)->Unit(benchmark::kMillisecond);
 
 }  // namespace

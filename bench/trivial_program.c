@@ -1,4 +1,4 @@
-/* The yardstick of startup_bench: a C program that does nothing. */
+/* The yardstick of process_bench: a C program that does nothing. */
 int main(void) {
     return 0;
 }

@@ -1,10 +1,13 @@
-// Whole processes from start to end: kelvoran --version, a chart as JSON and
-// a headless run of an empty script, against a trivial C program
-// (trivial_program, beside this one). The differences are what start-up
-// costs. Run the cases interleaved, so the machine's load falls on all alike:
-//   startup_bench --benchmark_repetitions=30 --benchmark_enable_random_interleaving=true
-//                 --benchmark_report_aggregates_only=true
-// KELVORAN_PROGRAM names another kelvoran to measure (an older build, say).
+// Whole processes from start to end, their output discarded. Start-up:
+// kelvoran --version, a chart as JSON and a headless run of an empty script,
+// against a trivial C program (trivial_program, beside this one); the
+// differences are what start-up costs. Run the cases interleaved, so the
+// machine's load falls on all alike:
+//   process_bench --benchmark_filter=Start --benchmark_repetitions=30
+//                 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+// And the ephemeris of three centuries as CSV and as JSON, where the writing
+// of the rows counts. KELVORAN_PROGRAM names another kelvoran to measure (an
+// older build, say).
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,26 +77,34 @@ void measure(benchmark::State& state, const std::vector<std::string>& command) {
     }
 }
 
-void BM_TrivialProgram(benchmark::State& state) {
+void BM_StartTrivialProgram(benchmark::State& state) {
     measure(state, {beside_this_program("trivial_program")});
 }
-BENCHMARK(BM_TrivialProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartTrivialProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Version(benchmark::State& state) {
+void BM_StartVersion(benchmark::State& state) {
     measure(state, {kelvoran(), "--version"});
 }
-BENCHMARK(BM_Version)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartVersion)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ChartJson(benchmark::State& state) {
+void BM_StartChartJson(benchmark::State& state) {
     measure(state, {kelvoran(), "chart", "--date", "2000-01-01", "--time", "12.00", "--zone", "0",
                     "--lat", "51.29", "--lon", "0", "--json"});
 }
-BENCHMARK(BM_ChartJson)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartChartJson)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_HeadlessEmptyScript(benchmark::State& state) {
+void BM_StartHeadlessEmptyScript(benchmark::State& state) {
     measure(state, {kelvoran(), "--headless", "--script", scratch() + "/empty.txt", "--workdir",
                     scratch()});
 }
-BENCHMARK(BM_HeadlessEmptyScript)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartHeadlessEmptyScript)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EphemerisCenturies(benchmark::State& state) {
+    const char* format = state.range(0) == 0 ? "--csv" : "--json";
+    state.SetLabel(format + 2);
+    measure(state, {kelvoran(), "ephemeris", "--from", "1800-01-01", "--to", "2099-12-31", format});
+    state.SetItemsProcessed(state.iterations() * 109573);
+}
+BENCHMARK(BM_EphemerisCenturies)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
