@@ -88,7 +88,8 @@ void BM_HousesOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_HousesOnly);
 
-// The same chart through the Swiss Ephemeris (classic values first, then the library's).
+// The same chart through the Swiss Ephemeris (classic values first, then the
+// library's), as the program computes a chart.
 void BM_FullChartPrecise(benchmark::State& state) {
     if (!precise_engine_available()) {
         state.SkipWithError("built without the Swiss Ephemeris");
@@ -99,8 +100,7 @@ void BM_FullChartPrecise(benchmark::State& state) {
     for (auto _ : state) {
         const PersonRecord r = greenwich(day);
         day = day % 28 + 1;
-        compute_positions(r, r.Hour, 10);
-        compute_houses(r, r.Hour);
+        compute_positions_and_houses(r, r.Hour);
         benchmark::DoNotOptimize(ActivePositions);
     }
     position_engine = PositionEngine::kClassic;
@@ -137,10 +137,17 @@ protected:
     std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-void ephemeris_year(benchmark::State& state, const char* format) {
+void ephemeris_year(benchmark::State& state, const char* format, bool precise = false) {
     std::vector<std::string> args = {"kelvoran",   "ephemeris", "--from",
                                      "2000-01-01", "--to",      "2000-12-31"};
     if (format) args.push_back(format);
+    if (precise) {
+        if (!precise_engine_available()) {
+            state.SkipWithError("built without the Swiss Ephemeris");
+            return;
+        }
+        args.insert(args.end(), {"--engine", "precise"});
+    }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -159,11 +166,16 @@ void BM_EphemerisYearCsv(benchmark::State& state) {
 void BM_EphemerisYearJson(benchmark::State& state) {
     ephemeris_year(state, "--json");
 }
+void BM_EphemerisYearCsvPrecise(benchmark::State& state) {
+    ephemeris_year(state, "--csv", true);
+    position_engine = PositionEngine::kClassic;
+}
 void BM_EphemerisYearText(benchmark::State& state) {
     ephemeris_year(state, nullptr);
 }
 BENCHMARK(BM_EphemerisYearCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EphemerisYearJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EphemerisYearCsvPrecise)->Unit(benchmark::kMillisecond);
 
 // The formatting of one CSV row alone, from a chart of the spread.
 void BM_EphemerisCsvRow(benchmark::State& state) {

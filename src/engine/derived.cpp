@@ -20,8 +20,7 @@ void house_sizes(const float* cusps, float* size) {
 void compute_chart_positions() {
     const PersonRecord& r = ActiveRecord;
     const float universal = r.Hour + r.TimeZone;
-    compute_positions(r, universal, 10);
-    compute_houses(r, universal);
+    compute_positions_and_houses(r, universal);
 }
 
 void compute_progressed_chart(int age) {

@@ -104,9 +104,6 @@ bool compute_precise_positions(const PersonRecord& record, float universal_hours
         else
             set.RetroMark[s] = s != kSun && motion < 0 ? 'r' : ' ';
     }
-    const PreciseFrame frame = precise_frame(record, universal_hours);
-    SiderealTimeHours = frame.sidereal_hours;
-    Obliquity = frame.obliquity;
     precise_positions_complete = all;
     return all;
 }

@@ -31,7 +31,7 @@ double precise_julian_day(const PersonRecord& record, float universal_hours);
 PreciseFrame precise_frame(const PersonRecord& record, float universal_hours);
 
 // Fills ActivePositions bodies 1..last_body and the node from the Swiss
-// Ephemeris, floored as the classic engine floors, and sets
-// SiderealTimeHours and Obliquity. A body the library cannot give (a date
+// Ephemeris, floored as the classic engine floors (precise_frame gives the
+// sidereal time and obliquity). A body the library cannot give (a date
 // outside its range) keeps the classic theory's value; returns false then.
 bool compute_precise_positions(const PersonRecord& record, float universal_hours, int last_body);

@@ -180,7 +180,7 @@ int run_ephemeris(int argc, char** argv, std::ostream& out, std::ostream& err) {
             heading_year = record.Year;
             write_ephemeris_heading(out, format, heading_month, heading_year);
         }
-        compute_positions(record, record.Hour + record.TimeZone, 10);
+        compute_body_positions(record, record.Hour + record.TimeZone, 10);
         if (!incomplete_warned && !precise_positions_complete) {
             warn_incomplete_precise(err, "ephemeris");
             incomplete_warned = position_engine == PositionEngine::kPrecise;
