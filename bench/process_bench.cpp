@@ -4,7 +4,8 @@
 // differences are what start-up costs. Run the cases interleaved, so the
 // machine's load falls on all alike:
 //   process_bench --benchmark_filter=Start --benchmark_repetitions=30
-//                 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+//                 --benchmark_enable_random_interleaving=true
+//                 --benchmark_report_aggregates_only=true
 // And the ephemeris of three centuries as CSV and as JSON, where the writing
 // of the rows counts. KELVORAN_PROGRAM names another kelvoran to measure (an
 // older build, say).

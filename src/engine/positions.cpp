@@ -332,8 +332,8 @@ KELVORAN_LANE_CLONES MoonPosition moon_position(float T) {
     return moon;
 }
 
-KELVORAN_LANE_CLONES void compute_body_positions(const PersonRecord& record,
-                                                 float universal_hours, int last_body) {
+KELVORAN_LANE_CLONES void compute_body_positions(const PersonRecord& record, float universal_hours,
+                                                 int last_body) {
     const SiderealTime st = compute_sidereal_time(record.Month, record.Day, record.Year,
                                                   universal_hours, record.Longitude);
     SiderealTimeHours = st.sidereal_hours;

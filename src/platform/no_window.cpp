@@ -3,7 +3,8 @@
 #include "platform/backends.h"
 
 bool sdl_backend_start(int, bool, std::string& error) {
-    error = "no display: this kelvoran was built without its window (SDL2); use --headless to run "
-            "scripted";
+    error =
+        "no display: this kelvoran was built without its window (SDL2); use --headless to run "
+        "scripted";
     return false;
 }

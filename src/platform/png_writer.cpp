@@ -44,8 +44,10 @@ bool png_bytes(int width, int height, const std::uint8_t* pixels, const std::uin
         ok = false;
         error = std::strerror(errno);
     }
-    if (ok) out.assign(memory, memory + size);
-    else out.clear();
+    if (ok)
+        out.assign(memory, memory + size);
+    else
+        out.clear();
     std::free(memory);
     png_image_free(&image);
     return ok;

@@ -50,7 +50,7 @@ bool load_sdl(std::string& error) {
     }
     SdlFunctions found;
     const char* missing = nullptr;
-#define KELVORAN_SDL_FIND(name)                                                       \
+#define KELVORAN_SDL_FIND(name)                                                         \
     found.name = reinterpret_cast<decltype(found.name)>(::dlsym(opened, "SDL_" #name)); \
     if (!found.name && !missing) missing = "SDL_" #name;
     KELVORAN_SDL_FUNCTIONS(KELVORAN_SDL_FIND)

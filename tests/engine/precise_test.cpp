@@ -159,9 +159,10 @@ TEST_F(EngineChoice, OneCallChartsAndBodiesAloneGiveTheSameBits) {
         int year, month, day;
         float hour, latitude, longitude;
     };
-    const Case cases[] = {{2000, 1, 1, 12.0f, 51.48f, 0.0f},    {1815, 6, 18, 11.5f, 50.68f, -4.4f},
-                          {2077, 11, 30, 23.9f, -33.9f, -151.2f}, {1952, 2, 6, 7.25f, 69.6f, -18.9f},
-                          {2024, 4, 8, 18.3f, 0.0f, 97.0f},       {1600, 3, 1, 0.0f, 41.9f, -12.5f}};
+    const Case cases[] = {
+        {2000, 1, 1, 12.0f, 51.48f, 0.0f},      {1815, 6, 18, 11.5f, 50.68f, -4.4f},
+        {2077, 11, 30, 23.9f, -33.9f, -151.2f}, {1952, 2, 6, 7.25f, 69.6f, -18.9f},
+        {2024, 4, 8, 18.3f, 0.0f, 97.0f},       {1600, 3, 1, 0.0f, 41.9f, -12.5f}};
     for (const PositionEngine engine : {PositionEngine::kClassic, PositionEngine::kPrecise}) {
         if (engine == PositionEngine::kPrecise && !precise_engine_available()) continue;
         position_engine = engine;
@@ -169,8 +170,9 @@ TEST_F(EngineChoice, OneCallChartsAndBodiesAloneGiveTheSameBits) {
             PersonRecord r = greenwich(c.year, c.month, c.day, c.hour);
             r.Latitude = c.latitude;
             r.Longitude = c.longitude;
-            const std::string what = (engine == PositionEngine::kPrecise ? "precise " : "classic ") +
-                                     std::to_string(c.year);
+            const std::string what =
+                (engine == PositionEngine::kPrecise ? "precise " : "classic ") +
+                std::to_string(c.year);
             ActivePositions = PositionSet{};
             compute_positions(r, c.hour, 10);
             const bool converged = compute_houses(r, c.hour);
@@ -181,7 +183,8 @@ TEST_F(EngineChoice, OneCallChartsAndBodiesAloneGiveTheSameBits) {
             SiderealTimeHours = Obliquity = -1;
             EXPECT_EQ(compute_positions_and_houses(r, c.hour), converged) << what;
             for (int s = 1; s <= 11; ++s) {
-                EXPECT_EQ(ActivePositions.BodyLongitude[s], two.BodyLongitude[s]) << what << " " << s;
+                EXPECT_EQ(ActivePositions.BodyLongitude[s], two.BodyLongitude[s])
+                    << what << " " << s;
                 EXPECT_EQ(ActivePositions.RetroMark[s], two.RetroMark[s]) << what << " " << s;
             }
             for (int h = 1; h <= 12; ++h)
@@ -192,11 +195,13 @@ TEST_F(EngineChoice, OneCallChartsAndBodiesAloneGiveTheSameBits) {
             ActivePositions = PositionSet{};
             compute_body_positions(r, c.hour, 10);
             for (int s = 1; s <= 11; ++s) {
-                EXPECT_EQ(ActivePositions.BodyLongitude[s], two.BodyLongitude[s]) << what << " " << s;
+                EXPECT_EQ(ActivePositions.BodyLongitude[s], two.BodyLongitude[s])
+                    << what << " " << s;
                 EXPECT_EQ(ActivePositions.BodyLatitude[s], two.BodyLatitude[s]) << what << " " << s;
                 EXPECT_EQ(ActivePositions.RetroMark[s], two.RetroMark[s]) << what << " " << s;
             }
-            for (int h = 1; h <= 12; ++h) EXPECT_EQ(ActivePositions.Cusp[h], 0.0f) << what << " " << h;
+            for (int h = 1; h <= 12; ++h)
+                EXPECT_EQ(ActivePositions.Cusp[h], 0.0f) << what << " " << h;
         }
     }
 }
