@@ -116,7 +116,8 @@ void BM_FullChartSidereal(benchmark::State& state) {
 }
 BENCHMARK(BM_FullChartSidereal);
 
-// The same chart through the Swiss Ephemeris (classic values first, then the library's).
+// The same chart through the Swiss Ephemeris (classic values first, then the
+// library's), as the program computes a chart.
 void BM_FullChartPrecise(benchmark::State& state) {
     if (!precise_engine_available()) {
         state.SkipWithError("built without the Swiss Ephemeris");
@@ -127,8 +128,7 @@ void BM_FullChartPrecise(benchmark::State& state) {
     for (auto _ : state) {
         const PersonRecord r = greenwich(day);
         day = day % 28 + 1;
-        compute_positions(r, r.Hour, 10);
-        compute_houses(r, r.Hour);
+        compute_positions_and_houses(r, r.Hour);
         benchmark::DoNotOptimize(ActivePositions);
     }
     position_engine = PositionEngine::kClassic;
@@ -165,10 +165,17 @@ protected:
     std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-void ephemeris_year(benchmark::State& state, const char* format) {
+void ephemeris_year(benchmark::State& state, const char* format, bool precise = false) {
     std::vector<std::string> args = {"kelvoran",   "ephemeris", "--from",
                                      "2000-01-01", "--to",      "2000-12-31"};
     if (format) args.push_back(format);
+    if (precise) {
+        if (!precise_engine_available()) {
+            state.SkipWithError("built without the Swiss Ephemeris");
+            return;
+        }
+        args.insert(args.end(), {"--engine", "precise"});
+    }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -184,10 +191,19 @@ void ephemeris_year(benchmark::State& state, const char* format) {
 void BM_EphemerisYearCsv(benchmark::State& state) {
     ephemeris_year(state, "--csv");
 }
+void BM_EphemerisYearJson(benchmark::State& state) {
+    ephemeris_year(state, "--json");
+}
+void BM_EphemerisYearCsvPrecise(benchmark::State& state) {
+    ephemeris_year(state, "--csv", true);
+    position_engine = PositionEngine::kClassic;
+}
 void BM_EphemerisYearText(benchmark::State& state) {
     ephemeris_year(state, nullptr);
 }
 BENCHMARK(BM_EphemerisYearCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EphemerisYearJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EphemerisYearCsvPrecise)->Unit(benchmark::kMillisecond);
 
 // The formatting of one CSV row alone, from a chart of the spread.
 void BM_EphemerisCsvRow(benchmark::State& state) {
@@ -202,6 +218,19 @@ void BM_EphemerisCsvRow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EphemerisCsvRow);
+
+void BM_EphemerisJsonRow(benchmark::State& state) {
+    const PersonRecord& r = moments()[1000];
+    compute_positions(r, r.Hour, 10);
+    const PositionSet p = ActivePositions;
+    std::string line;
+    for (auto _ : state) {
+        line.clear();
+        append_ephemeris_json_row(line, "2000-01-01", p);
+        benchmark::DoNotOptimize(line.data());
+    }
+}
+BENCHMARK(BM_EphemerisJsonRow);
 BENCHMARK(BM_EphemerisYearText)->Unit(benchmark::kMillisecond);
 
 }  // namespace

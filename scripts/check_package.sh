@@ -22,6 +22,11 @@ for f in bin/kelvoran share/kelvoran/World.Fil share/kelvoran/Kelvoran.pic \
   test -f "$root/$f" || { echo "missing from the package: $f"; exit 1; }
 done
 if file "$root/bin/kelvoran" | grep -q "not stripped"; then echo "the binary is not stripped"; exit 1; fi
+# SDL2 is a dependency of the package but not of the program: the window
+# loads it, the command line and headless runs never do.
+if readelf -d "$root/bin/kelvoran" | grep NEEDED | grep -qi sdl; then
+  echo "the binary links SDL2 at start"; exit 1
+fi
 desktop-file-validate "$root/share/applications/kelvoran.desktop"
 man -l -Tutf8 "$root/share/man/man1/kelvoran.1" 2>&1 >/dev/null | (! grep .)
 

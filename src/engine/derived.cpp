@@ -50,8 +50,7 @@ bool find_precise_return(PersonRecord& record, double target) {
 void compute_chart_positions() {
     const PersonRecord& r = ActiveRecord;
     const float universal = r.Hour + r.TimeZone;
-    compute_positions(r, universal, 10);
-    compute_houses(r, universal);
+    compute_positions_and_houses(r, universal);
 }
 
 void compute_progressed_chart(int age) {

@@ -7,6 +7,7 @@
 #include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/position_set.h"
+#include "engine/positions.h"
 #include "engine/precise.h"
 #include "engine/sidereal.h"
 
@@ -546,15 +547,25 @@ void to_chart_zodiac(PositionSet& set, float ayanamsa, const HouseFrame& frame) 
 
 }  // namespace
 
-KELVORAN_LANE_CLONES bool compute_houses(const PersonRecord& record, float universal_hours) {
+namespace {
+
+// The moment's sidereal time and obliquity: the classic theory's, or the
+// precise engine's frame in their place.
+SiderealTime house_frame(const PersonRecord& record, float universal_hours,
+                         const PreciseFrame* frame) {
     SiderealTime st = compute_sidereal_time(record.Month, record.Day, record.Year, universal_hours,
                                             record.Longitude);
-    if (position_engine == PositionEngine::kPrecise) {
-        const PreciseFrame frame = precise_frame(record, universal_hours);
-        st.ramc = frame.ramc;
-        st.sidereal_hours = frame.sidereal_hours;
-        Obliquity = frame.obliquity;
+    if (frame) {
+        st.ramc = frame->ramc;
+        st.sidereal_hours = frame->sidereal_hours;
+        Obliquity = frame->obliquity;
     }
+    return st;
+}
+
+[[gnu::always_inline]] inline bool houses_in_frame(const PersonRecord& record,
+                                                   float universal_hours,
+                                                   const SiderealTime& st) {
     SiderealTimeHours = st.sidereal_hours;
     const float epsilon = Obliquity;
     // The moment was brought into range by the sidereal time; a latitude that
@@ -594,6 +605,26 @@ KELVORAN_LANE_CLONES bool compute_houses(const PersonRecord& record, float unive
     if (chart_zodiac != Zodiac::kTropical)
         to_chart_zodiac(ActivePositions, chart_ayanamsa(record, universal_hours), frame);
     return converged;
+}
+
+}  // namespace
+
+KELVORAN_LANE_CLONES bool compute_houses(const PersonRecord& record, float universal_hours) {
+    if (position_engine != PositionEngine::kPrecise)
+        return houses_in_frame(record, universal_hours,
+                               house_frame(record, universal_hours, nullptr));
+    const PreciseFrame frame = precise_frame(record, universal_hours);
+    return houses_in_frame(record, universal_hours, house_frame(record, universal_hours, &frame));
+}
+
+KELVORAN_LANE_CLONES bool compute_positions_and_houses(const PersonRecord& record,
+                                                       float universal_hours) {
+    compute_body_positions(record, universal_hours, 10);
+    if (position_engine != PositionEngine::kPrecise)
+        return houses_in_frame(record, universal_hours,
+                               house_frame(record, universal_hours, nullptr));
+    const PreciseFrame frame = precise_frame(record, universal_hours);
+    return houses_in_frame(record, universal_hours, house_frame(record, universal_hours, &frame));
 }
 
 void house_positions(const float* longitudes, const float* cusps, int* result, int upper_index) {

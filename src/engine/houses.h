@@ -36,6 +36,10 @@ extern bool HousesConverged;
 // Returns HousesConverged. Koch, like Placidus, has no cusps beyond the
 // polar circles; they are then Porphyry's and HousesConverged is false.
 bool compute_houses(const PersonRecord& record, float universal_hours);
+// compute_positions of every body and compute_houses of one moment, with
+// the precise engine's sidereal time and obliquity asked of the library
+// once for both. Returns HousesConverged.
+bool compute_positions_and_houses(const PersonRecord& record, float universal_hours);
 // All radians. Sets Cusp[10], Cusp[4], Cusp[1], Cusp[7].
 void compute_angles(float ramc, float minus_obliquity, float latitude);
 

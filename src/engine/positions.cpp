@@ -333,8 +333,8 @@ KELVORAN_LANE_CLONES MoonPosition moon_position(float T) {
     return moon;
 }
 
-KELVORAN_LANE_CLONES void compute_positions(const PersonRecord& record, float universal_hours,
-                                            int last_body) {
+KELVORAN_LANE_CLONES void compute_body_positions(const PersonRecord& record, float universal_hours,
+                                                 int last_body) {
     const SiderealTime st = compute_sidereal_time(record.Month, record.Day, record.Year,
                                                   universal_hours, record.Longitude);
     SiderealTimeHours = st.sidereal_hours;
@@ -383,4 +383,13 @@ KELVORAN_LANE_CLONES void compute_positions(const PersonRecord& record, float un
     // The classic values stay for any body the library cannot give.
     if (position_engine == PositionEngine::kPrecise)
         compute_precise_positions(record, universal_hours, last_body);
+}
+
+void compute_positions(const PersonRecord& record, float universal_hours, int last_body) {
+    compute_body_positions(record, universal_hours, last_body);
+    if (position_engine == PositionEngine::kPrecise) {
+        const PreciseFrame frame = precise_frame(record, universal_hours);
+        SiderealTimeHours = frame.sidereal_hours;
+        Obliquity = frame.obliquity;
+    }
 }

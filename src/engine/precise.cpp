@@ -110,9 +110,6 @@ bool compute_precise_positions(const PersonRecord& record, float universal_hours
             set.RetroMark[s] = s != kSun && motion < 0 ? 'r' : ' ';
     }
     set.Ayanamsa = ayanamsa;
-    const PreciseFrame frame = precise_frame(record, universal_hours);
-    SiderealTimeHours = frame.sidereal_hours;
-    Obliquity = frame.obliquity;
     precise_positions_complete = all;
     return all;
 }

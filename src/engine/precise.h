@@ -33,8 +33,8 @@ double precise_julian_day(const PersonRecord& record, float universal_hours);
 PreciseFrame precise_frame(const PersonRecord& record, float universal_hours);
 
 // Fills ActivePositions bodies 1..last_body and the node from the Swiss
-// Ephemeris, floored as the classic engine floors, and sets
-// SiderealTimeHours and Obliquity. Every mark but the Moon's comes from the
+// Ephemeris, floored as the classic engine floors (precise_frame gives the
+// sidereal time and obliquity). Every mark but the Moon's comes from the
 // body's real daily motion, the true node's included. A body the library
 // cannot give (a date outside its range) keeps the classic theory's value;
 // returns false then.

@@ -255,11 +255,12 @@ int save_screen_gif(const std::string& file_name, int width, int height, int x1,
     // The pixels are copied row by row before the bar can touch them; the
     // bar covers rows 10 to 30, which are read by then.
     std::vector<std::uint8_t> row_pixels(static_cast<std::size_t>(x2 - x1 + 1));
+    ProgressBar bar{10, 10};
     lzw_encode(
         x2 - x1 + 1, y2 - y1 + 1, colours,
         [&](int r) {
             const int y = y1 + r;
-            if (y > 30) draw_progress_bar(10, 10, static_cast<float>(y) / static_cast<float>(y2));
+            if (y > 30) update_progress_bar(bar, static_cast<float>(y) / static_cast<float>(y2));
             std::memcpy(row_pixels.data(), &plane.pixels[y][x1], row_pixels.size());
             return static_cast<const std::uint8_t*>(row_pixels.data());
         },

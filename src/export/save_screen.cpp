@@ -116,8 +116,16 @@ PictureFormat picture_format(const std::string& name) {
     return PictureFormat::None;
 }
 
+namespace {
+
+int progress_width(float fraction) {
+    return static_cast<int>(std::lround(208.0f * fraction));
+}
+
+}  // namespace
+
 void draw_progress_bar(int x, int y, float fraction) {
-    const int filled = x + static_cast<int>(std::lround(208.0f * fraction));
+    const int filled = x + progress_width(fraction);
     draw_box(x, y, x + 209, y + 20, kRed);
     fill_box(x + 1, y + 1, filled, y + 19, kYellow);
     fill_box(filled, y + 1, x + 208, y + 19, kBlack);
@@ -127,6 +135,13 @@ void draw_progress_bar(int x, int y, float fraction) {
 std::string bmp_file_name(const std::string& file_name) {
     const std::string name = trim_blanks(file_name);
     return name.empty() || contains(name, ".") ? name : name + ".BMP";
+}
+
+void update_progress_bar(ProgressBar& bar, float fraction) {
+    const int width = progress_width(fraction);
+    if (width == bar.width) return;
+    bar.width = width;
+    draw_progress_bar(bar.x, bar.y, fraction);
 }
 
 int save_screen_bmp(const std::string& file_name) {
@@ -141,11 +156,12 @@ int save_screen_bmp(const std::string& file_name) {
     bmp_head(head, kScreenWidth, kScreenHeight, palette.rgb);
     picture_write(file, head, sizeof head);
     std::uint8_t row[bmp_row_bytes(kScreenWidth)];
+    ProgressBar bar{10, 440};
     for (int y = kScreenHeight - 1; y >= 0; --y) {
         bmp_row(plane.pixels[y], kScreenWidth, row);
         picture_write(file, row, sizeof row);
         // The bar's rows 440 to 460 are in the file by the time it appears.
-        if (y < 440) draw_progress_bar(10, 440, static_cast<float>(479 - y) / 479.0f);
+        if (y < 440) update_progress_bar(bar, static_cast<float>(479 - y) / 479.0f);
     }
     const int code = picture_commit(file, name);
     put_image(10, 440, under_bar, PutMode::Copy);

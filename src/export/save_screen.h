@@ -21,6 +21,14 @@ PictureFormat picture_format(const std::string& name);
 
 // Outline (x, y)-(x + 209, y + 20) in red, yellow up to 208 * fraction, black after.
 void draw_progress_bar(int x, int y, float fraction);
+// The bar of a picture being written: the writers report every row, but the
+// bar has only 208 widths, so it is drawn (and shown) only when its width
+// changes.
+struct ProgressBar {
+    int x = 0, y = 0;
+    int width = -1;  // the filled width on screen; -1 before the first drawing
+};
+void update_progress_bar(ProgressBar& bar, float fraction);
 
 // 640x480, 4 bits a pixel, rows bottom-up; written as bmp_file_name says:
 // blanks around the name removed, ".BMP" appended to a name without a ".".

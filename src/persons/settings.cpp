@@ -240,6 +240,5 @@ void load_defaults() {
     r.TimeZone = dmm_to_decimal(r.TimeZone);
     r.Hour = dmm_to_decimal(r.Hour);
     const float universal = r.Hour + r.TimeZone;
-    compute_positions(r, universal, 10);
-    compute_houses(r, universal);
+    compute_positions_and_houses(r, universal);
 }

@@ -8,7 +8,8 @@
 #include "platform/platform.h"
 
 // SDL2 window titled "KELVORAN", plane scaled by `scale`. False (with a
-// message naming what is missing) when no display can be opened.
+// message naming what is missing) when no display can be opened or the SDL2
+// library cannot be loaded; it is loaded here, not at the program's start.
 // verbose: let SDL and the libraries under it print their own warnings.
 bool sdl_backend_start(int scale, bool verbose, std::string& error);
 

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -28,14 +29,26 @@ bool png_bytes(int width, int height, const std::uint8_t* pixels, const std::uin
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = sixteen ? 16 : 256;
-    png_alloc_size_t size = 0;
-    bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, pixels, width, colormap) != 0;
-    if (ok) {
-        out.resize(size);
-        ok = png_image_write_to_memory(&image, out.data(), &size, 0, pixels, width, colormap) != 0;
-        out.resize(ok ? size : 0);
+    // Encoded once, into a stream that grows as the file comes out (asking
+    // the library for the size first would encode the picture twice).
+    char* memory = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = ::open_memstream(&memory, &size);
+    if (!stream) {
+        error = std::strerror(errno);
+        return false;
     }
+    bool ok = png_image_write_to_stdio(&image, stream, 0, pixels, width, colormap) != 0;
     if (!ok) error = image.message;
+    if (std::fclose(stream) != 0 && ok) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    if (ok)
+        out.assign(memory, memory + size);
+    else
+        out.clear();
+    std::free(memory);
     png_image_free(&image);
     return ok;
 }

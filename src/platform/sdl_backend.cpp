@@ -1,6 +1,10 @@
 // The window backend: SDL2 shows the plane through the DAC, scaled and
 // letterboxed, and turns keyboard and mouse events into PC key texts.
+// The library is loaded only when a window opens: linked in, it and the fifty
+// libraries under it cost every command-line and headless run ten
+// milliseconds of start-up for nothing.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,6 +19,51 @@
 #include "platform/cp437.h"
 
 namespace {
+
+// The SDL functions this backend calls, taken from the library by name.
+#define KELVORAN_SDL_FUNCTIONS(X)                                                            \
+    X(CreateRenderer) X(CreateTexture) X(CreateWindow) X(Delay) X(DestroyRenderer)           \
+    X(DestroyTexture) X(DestroyWindow) X(GetCurrentVideoDriver) X(GetDisplayUsableBounds)    \
+    X(GetError) X(GetModState) X(GetRendererOutputSize) X(GetTicks) X(GetWindowFlags)        \
+    X(GetWindowSize) X(Init) X(LogSetAllPriority) X(PeepEvents) X(PumpEvents) X(Quit)        \
+    X(RenderClear) X(RenderCopy) X(RenderPresent) X(SetHint) X(SetRenderDrawColor)           \
+    X(SetWindowFullscreen) X(SetWindowMinimumSize) X(ShowCursor) X(StartTextInput)           \
+    X(StopTextInput) X(UpdateTexture) X(WaitEventTimeout) X(WarpMouseInWindow) X(getenv)
+
+struct SdlFunctions {
+#define KELVORAN_SDL_MEMBER(name) decltype(&SDL_##name) name = nullptr;
+    KELVORAN_SDL_FUNCTIONS(KELVORAN_SDL_MEMBER)
+#undef KELVORAN_SDL_MEMBER
+};
+SdlFunctions sdl;
+
+// The SDL2 run-time library, once for the run (it stays loaded after
+// SDL_Quit, as it would linked in); false with the loader's reason.
+bool load_sdl(std::string& error) {
+    static void* library = nullptr;
+    if (library) return true;
+    void* opened = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!opened) {
+        const char* reason = ::dlerror();
+        error = std::string("cannot load SDL2 (") + (reason ? reason : "libSDL2-2.0.so.0") + ")";
+        return false;
+    }
+    SdlFunctions found;
+    const char* missing = nullptr;
+#define KELVORAN_SDL_FIND(name)                                                         \
+    found.name = reinterpret_cast<decltype(found.name)>(::dlsym(opened, "SDL_" #name)); \
+    if (!found.name && !missing) missing = "SDL_" #name;
+    KELVORAN_SDL_FUNCTIONS(KELVORAN_SDL_FIND)
+#undef KELVORAN_SDL_FIND
+    if (missing) {
+        ::dlclose(opened);
+        error = std::string("cannot load SDL2: libSDL2-2.0.so.0 has no ") + missing;
+        return false;
+    }
+    library = opened;
+    sdl = found;
+    return true;
+}
 
 constexpr Uint32 kFrameMs = 16;  // at most about 60 frames a second
 // An empty keyboard poll waits this long for an event. Any event ends the wait
@@ -43,7 +92,7 @@ int x_min = 0, x_max = kScreenWidth - 1, y_min = 0, y_max = kScreenHeight - 1;
 
 void update_view() {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
+    sdl.GetRendererOutputSize(renderer, &w, &h);
     if (w <= 0 || h <= 0) return;
     // Whole multiples keep every plane pixel the same size; below 1 the
     // picture just shrinks to fit.
@@ -59,8 +108,8 @@ void update_view() {
 // Window points per output pixel (differs from 1 only on high-density screens).
 void window_to_output_ratio(float& rx, float& ry) {
     int ww = 0, wh = 0, ow = 0, oh = 0;
-    SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    sdl.GetWindowSize(window, &ww, &wh);
+    sdl.GetRendererOutputSize(renderer, &ow, &oh);
     rx = ww > 0 ? static_cast<float>(ow) / ww : 1.0f;
     ry = wh > 0 ? static_cast<float>(oh) / wh : 1.0f;
 }
@@ -80,13 +129,13 @@ void pointer_from_window(int wx, int wy) {
 }
 
 void sdl_present(bool force) {
-    const Uint32 since = SDL_GetTicks() - last_present;
+    const Uint32 since = sdl.GetTicks() - last_present;
     if (since < kFrameMs) {
         if (!force) {
             frame_pending = true;
             return;
         }
-        SDL_Delay(kFrameMs -
+        sdl.Delay(kFrameMs -
                   since);  // a forced frame still keeps the pace, so fades take their time
     }
     frame_pending = false;
@@ -94,17 +143,17 @@ void sdl_present(bool force) {
     if (!redraw_needed && std::memcmp(&shown, &plane, sizeof plane) == 0) return;
     // The pace counts from the start of a frame, so the drawing's own time
     // (long on a software renderer) is not added to every frame of a fade.
-    last_present = SDL_GetTicks();
+    last_present = sdl.GetTicks();
     std::memcpy(&shown, &plane, sizeof plane);
     redraw_needed = false;
     plane_to_rgba(frame.data());
-    SDL_UpdateTexture(texture, nullptr, frame.data(),
+    sdl.UpdateTexture(texture, nullptr, frame.data(),
                       kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
     update_view();
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, &view);
-    SDL_RenderPresent(renderer);
+    sdl.SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    sdl.RenderClear(renderer);
+    sdl.RenderCopy(renderer, texture, nullptr, &view);
+    sdl.RenderPresent(renderer);
 }
 
 void push_key(const char* text, std::size_t length) {
@@ -199,8 +248,8 @@ int scan_code(const SDL_Keysym& key) {
 }
 
 void toggle_fullscreen() {
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool full = (sdl.GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    sdl.SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     redraw_needed = true;
 }
 
@@ -262,7 +311,7 @@ void on_key_up(const SDL_KeyboardEvent& event) {
 }
 
 void on_text(const char* utf8) {
-    const SDL_Keymod mod = SDL_GetModState();
+    const SDL_Keymod mod = sdl.GetModState();
     // Left Alt and Ctrl combinations are commands, not typing; Right Alt
     // (AltGr) types the third level of many layouts.
     if (alt_code_active || (mod & KMOD_LALT) || ((mod & KMOD_CTRL) && !(mod & KMOD_RALT))) return;
@@ -320,9 +369,9 @@ void handle_event(const SDL_Event& event) {
 // without even asking the system, so a flush right after an empty poll would
 // keep the keys typed ahead; peeking takes everything and skips the marker.
 void pump_events() {
-    SDL_PumpEvents();
+    sdl.PumpEvents();
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    while (sdl.PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         handle_event(event);
     }
 }
@@ -336,10 +385,10 @@ std::string sdl_poll_key() {
         // is shown when it falls due, not a whole idle wait later.
         int wait = kIdleWaitMs;
         if (frame_pending) {
-            const Uint32 since = SDL_GetTicks() - last_present;
+            const Uint32 since = sdl.GetTicks() - last_present;
             wait = since < kFrameMs ? static_cast<int>(kFrameMs - since) : 0;
         }
-        SDL_WaitEventTimeout(nullptr, wait);
+        sdl.WaitEventTimeout(nullptr, wait);
         return "";
     }
     std::string key = keys.front();
@@ -358,12 +407,12 @@ bool sdl_mouse_reset() {
     y_min = 0;
     y_max = kScreenHeight - 1;
     place_pointer(pointer_x, pointer_y);
-    SDL_ShowCursor(SDL_DISABLE);
+    sdl.ShowCursor(SDL_DISABLE);
     return true;
 }
 
 void sdl_mouse_visible(bool visible) {
-    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    sdl.ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void sdl_mouse_state(int& buttons, int& x, int& y) {
@@ -384,7 +433,7 @@ void sdl_mouse_set_position(int x, int y) {
         static_cast<float>(view.x) + (static_cast<float>(pointer_x) + 0.5f) * view.w / kScreenWidth;
     const float oy = static_cast<float>(view.y) +
                      (static_cast<float>(pointer_y) + 0.5f) * view.h / kScreenHeight;
-    SDL_WarpMouseInWindow(window, static_cast<int>(ox / rx), static_cast<int>(oy / ry));
+    sdl.WarpMouseInWindow(window, static_cast<int>(ox / rx), static_cast<int>(oy / ry));
 }
 
 void sdl_mouse_set_x_range(int min, int max) {
@@ -400,14 +449,14 @@ void sdl_mouse_set_y_range(int min, int max) {
 }
 
 void sdl_wait_ms(int ms) {
-    const Uint32 start = SDL_GetTicks();
+    const Uint32 start = sdl.GetTicks();
     for (;;) {
         pump_events();
         sdl_present(false);
         if (!keys.empty()) return;
-        const Uint32 elapsed = SDL_GetTicks() - start;
+        const Uint32 elapsed = sdl.GetTicks() - start;
         if (ms <= 0 || elapsed >= static_cast<Uint32>(ms)) return;
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<Uint32>(
+        sdl.WaitEventTimeout(nullptr, static_cast<int>(std::min<Uint32>(
                                           kFrameMs, static_cast<Uint32>(ms) - elapsed)));
     }
 }
@@ -417,14 +466,14 @@ void sdl_text_mode_message(int, int, const std::string& text) {
 }
 
 void sdl_shutdown() {
-    SDL_StopTextInput();
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
+    sdl.StopTextInput();
+    if (texture) sdl.DestroyTexture(texture);
+    if (renderer) sdl.DestroyRenderer(renderer);
+    if (window) sdl.DestroyWindow(window);
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
-    SDL_Quit();
+    sdl.Quit();
 }
 
 const PlatformBackend sdl_backend = {
@@ -446,18 +495,18 @@ const PlatformBackend sdl_backend = {
 
 bool open_window(int scale, std::string& error) {
     const std::string advice = "; use --headless to run scripted";
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (sdl.Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: SDL could not open a window (DISPLAY not set?): ") +
-                SDL_GetError() + advice;
+                sdl.GetError() + advice;
         return false;
     }
     // Without a window system SDL falls back to drivers that draw nowhere; a
     // program nobody can see or type into would wait for ever.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* driver = sdl.GetCurrentVideoDriver();
+    const char* asked = sdl.getenv("SDL_VIDEODRIVER");
     if (driver && !(asked && *asked) &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        SDL_Quit();
+        sdl.Quit();
         error =
             "no display: SDL found no window system to open a window on (DISPLAY and "
             "WAYLAND_DISPLAY not set?)" +
@@ -467,26 +516,26 @@ bool open_window(int scale, std::string& error) {
     // A window larger than the screen helps no one: shrink the factor to fit.
     scale = std::max(1, scale);
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    if (sdl.GetDisplayUsableBounds(0, &usable) == 0) {
         while (scale > 1 && (kScreenWidth * scale > usable.w || kScreenHeight * scale > usable.h))
             --scale;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    window = SDL_CreateWindow("KELVORAN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    sdl.SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    window = sdl.CreateWindow("KELVORAN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
-    if (window) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (window) renderer = sdl.CreateRenderer(window, -1, 0);
+    if (window && !renderer) renderer = sdl.CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer) {
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STREAMING,
+        texture = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STREAMING,
                                     kScreenWidth, kScreenHeight);
     }
     if (!texture) {
-        error = std::string("no display: SDL could not open a window: ") + SDL_GetError() + advice;
+        error = std::string("no display: SDL could not open a window: ") + sdl.GetError() + advice;
         sdl_shutdown();
         return false;
     }
-    SDL_SetWindowMinimumSize(window, kScreenWidth / 4, kScreenHeight / 4);
-    SDL_StartTextInput();
+    sdl.SetWindowMinimumSize(window, kScreenWidth / 4, kScreenHeight / 4);
+    sdl.StartTextInput();
     frame.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
     keys.clear();
     alt_code = 0;
@@ -528,7 +577,11 @@ private:
 }  // namespace
 
 bool sdl_backend_start(int scale, bool verbose, std::string& error) {
-    if (!verbose) SDL_LogSetAllPriority(SDL_LOG_PRIORITY_CRITICAL);
+    if (!load_sdl(error)) {
+        error = "no display: " + error + "; use --headless to run scripted";
+        return false;
+    }
+    if (!verbose) sdl.LogSetAllPriority(SDL_LOG_PRIORITY_CRITICAL);
     const QuietStderr quiet(!verbose);
     return open_window(scale, error);
 }

@@ -169,6 +169,8 @@ int run_bank(int argc, char** argv, std::ostream& out, std::ostream& err);
 // grown to a row's length.
 struct PositionSet;
 void append_ephemeris_csv_row(std::string& line, const std::string& date, const PositionSet& p);
+// The same row as the object of the JSON list, without separator or newline.
+void append_ephemeris_json_row(std::string& line, const std::string& date, const PositionSet& p);
 // The shortest text of a finite v that reads back to it (as shortest() gives),
 // written at out; returns the end.
 char* shortest_longitude(char* out, char* limit, float v);

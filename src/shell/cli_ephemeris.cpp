@@ -60,15 +60,19 @@ void write_ephemeris_row(std::ostream& out, EphemerisFormat format, const std::s
             break;
         }
         case EphemerisFormat::kJson:
-            out << (first ? "" : ",\n") << "{\"date\": \"" << date << "\", \"longitudes\": [";
-            for (int i = 1; i <= 11; ++i)
-                out << (i > 1 ? ", " : "") << shortest(p.BodyLongitude[i]);
-            out << "], \"retrograde\": [";
-            for (int i = 1; i <= 11; ++i)
-                out << (i > 1 ? ", " : "") << (p.RetroMark[i] == 'r' ? "true" : "false");
-            out << "]}";
+            line.clear();
+            if (!first) line += ",\n";
+            append_ephemeris_json_row(line, date, p);
+            out.write(line.data(), static_cast<std::streamsize>(line.size()));
             break;
     }
+}
+
+// A longitude as CSV and JSON write it: the shortest text, or null.
+char* longitude_text(char* out, char* limit, float v) {
+    if (std::isfinite(v)) return shortest_longitude(out, limit, v);
+    for (const char c : {'n', 'u', 'l', 'l'}) *out++ = c;
+    return out;
 }
 
 }  // namespace
@@ -100,17 +104,33 @@ void append_ephemeris_csv_row(std::string& line, const std::string& date, const 
         char buffer[32];
         buffer[0] = ',';
         char* end = buffer + 1;
-        const float v = p.BodyLongitude[i];
-        if (std::isfinite(v)) {
-            end = shortest_longitude(end, buffer + sizeof buffer - 3, v);
-        } else {
-            for (const char c : {'n', 'u', 'l', 'l'}) *end++ = c;
-        }
+        end = longitude_text(end, buffer + sizeof buffer - 3, p.BodyLongitude[i]);
         *end++ = ',';
         if (p.RetroMark[i] == 'r') *end++ = 'r';
         line.append(buffer, end);
     }
     line += '\n';
+}
+
+void append_ephemeris_json_row(std::string& line, const std::string& date, const PositionSet& p) {
+    line += "{\"date\": \"";
+    line += date;
+    line += "\", \"longitudes\": [";
+    for (int i = 1; i <= 11; ++i) {
+        char buffer[32];
+        char* end = buffer;
+        if (i > 1) {
+            *end++ = ',';
+            *end++ = ' ';
+        }
+        line.append(buffer, longitude_text(end, buffer + sizeof buffer, p.BodyLongitude[i]));
+    }
+    line += "], \"retrograde\": [";
+    for (int i = 1; i <= 11; ++i) {
+        if (i > 1) line += ", ";
+        line += p.RetroMark[i] == 'r' ? "true" : "false";
+    }
+    line += "]}";
 }
 
 int run_ephemeris(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -160,7 +180,7 @@ int run_ephemeris(int argc, char** argv, std::ostream& out, std::ostream& err) {
             heading_year = record.Year;
             write_ephemeris_heading(out, format, heading_month, heading_year);
         }
-        compute_positions(record, record.Hour + record.TimeZone, 10);
+        compute_body_positions(record, record.Hour + record.TimeZone, 10);
         if (!incomplete_warned && !precise_positions_complete) {
             warn_incomplete_precise(err, "ephemeris");
             incomplete_warned = position_engine == PositionEngine::kPrecise;

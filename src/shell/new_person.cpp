@@ -25,8 +25,7 @@ namespace {
 
 void compute_active_chart() {
     const float universal = ActiveRecord.Hour + ActiveRecord.TimeZone;
-    compute_positions(ActiveRecord, universal, 10);
-    compute_houses(ActiveRecord, universal);
+    compute_positions_and_houses(ActiveRecord, universal);
 }
 
 void draw_prompt() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/angles.h"
 #include "engine/houses.h"
@@ -136,6 +137,73 @@ TEST_F(EngineChoice, BodiesTheLibraryCannotGiveKeepTheClassicValues) {
     EXPECT_GT(kept, 0);
 }
 
+TEST_F(EngineChoice, PositionsAloneStillGiveTheLibrarysSiderealTimeAndObliquity) {
+    // Rising times and the Moon's transit read them after compute_positions alone.
+    position_engine = PositionEngine::kPrecise;
+    compute_positions(greenwich(1987, 7, 14, 18.5f), 18.5f, 2);
+    const double jd = 2446991.0 + 6.5 / 24.0;  // 1987-07-14 18h30 UT
+    double nutation[6];
+    char error[AS_MAXCH];
+    swe_calc_ut(jd, SE_ECL_NUT, 0, nutation, error);
+    EXPECT_NEAR(Obliquity, nutation[0], 1e-5);
+    EXPECT_NEAR(SiderealTimeHours, swe_sidtime(jd), 1e-5);
+}
+
 #endif
+
+// A chart in one call, with the precise engine's frame taken once, and the
+// bodies alone for lists give the very bits of positions and houses computed
+// one after the other, in both engines.
+TEST_F(EngineChoice, OneCallChartsAndBodiesAloneGiveTheSameBits) {
+    struct Case {
+        int year, month, day;
+        float hour, latitude, longitude;
+    };
+    const Case cases[] = {
+        {2000, 1, 1, 12.0f, 51.48f, 0.0f},      {1815, 6, 18, 11.5f, 50.68f, -4.4f},
+        {2077, 11, 30, 23.9f, -33.9f, -151.2f}, {1952, 2, 6, 7.25f, 69.6f, -18.9f},
+        {2024, 4, 8, 18.3f, 0.0f, 97.0f},       {1600, 3, 1, 0.0f, 41.9f, -12.5f}};
+    for (const PositionEngine engine : {PositionEngine::kClassic, PositionEngine::kPrecise}) {
+        if (engine == PositionEngine::kPrecise && !precise_engine_available()) continue;
+        position_engine = engine;
+        for (const Case& c : cases) {
+            PersonRecord r = greenwich(c.year, c.month, c.day, c.hour);
+            r.Latitude = c.latitude;
+            r.Longitude = c.longitude;
+            const std::string what =
+                (engine == PositionEngine::kPrecise ? "precise " : "classic ") +
+                std::to_string(c.year);
+            ActivePositions = PositionSet{};
+            compute_positions(r, c.hour, 10);
+            const bool converged = compute_houses(r, c.hour);
+            const PositionSet two = ActivePositions;
+            const float sidereal = SiderealTimeHours, obliquity = Obliquity;
+
+            ActivePositions = PositionSet{};
+            SiderealTimeHours = Obliquity = -1;
+            EXPECT_EQ(compute_positions_and_houses(r, c.hour), converged) << what;
+            for (int s = 1; s <= 11; ++s) {
+                EXPECT_EQ(ActivePositions.BodyLongitude[s], two.BodyLongitude[s])
+                    << what << " " << s;
+                EXPECT_EQ(ActivePositions.RetroMark[s], two.RetroMark[s]) << what << " " << s;
+            }
+            for (int h = 1; h <= 12; ++h)
+                EXPECT_EQ(ActivePositions.Cusp[h], two.Cusp[h]) << what << " " << h;
+            EXPECT_EQ(SiderealTimeHours, sidereal) << what;
+            EXPECT_EQ(Obliquity, obliquity) << what;
+
+            ActivePositions = PositionSet{};
+            compute_body_positions(r, c.hour, 10);
+            for (int s = 1; s <= 11; ++s) {
+                EXPECT_EQ(ActivePositions.BodyLongitude[s], two.BodyLongitude[s])
+                    << what << " " << s;
+                EXPECT_EQ(ActivePositions.BodyLatitude[s], two.BodyLatitude[s]) << what << " " << s;
+                EXPECT_EQ(ActivePositions.RetroMark[s], two.RetroMark[s]) << what << " " << s;
+            }
+            for (int h = 1; h <= 12; ++h)
+                EXPECT_EQ(ActivePositions.Cusp[h], 0.0f) << what << " " << h;
+        }
+    }
+}
 
 }  // namespace

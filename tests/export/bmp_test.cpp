@@ -85,12 +85,17 @@ TEST(Bitmap, ProgressBarRunsAtTheBottomLeftAndIsNeitherInTheFileNorLeftBehind) {
         export_test::WatchBar watch(10, 440);
         ASSERT_EQ(save_screen_bmp("BAR.BMP"), 0);
         const auto& views = watch.views();
-        ASSERT_EQ(views.size(), 440u);  // once per row above 440
+        // Reported after each row above 440, shown only when it grew.
+        std::vector<float> fractions;
+        for (int y = 439; y >= 0; --y) fractions.push_back(static_cast<float>(479 - y) / 479.0f);
+        const auto pictures = export_test::bar_pictures(fractions);
+        ASSERT_EQ(views.size(), pictures.size());
         int last = 0;
-        for (const auto& v : views) {
-            EXPECT_TRUE(v.outlined);
-            EXPECT_GE(v.yellow, last);
-            last = v.yellow;
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            EXPECT_TRUE(views[i].outlined);
+            EXPECT_GT(views[i].yellow, last);
+            last = views[i].yellow;
+            EXPECT_EQ(views[i].pixels, pictures[i]) << "picture " << i;
         }
         EXPECT_GT(views.front().yellow, 0);
         EXPECT_GE(views.back().yellow, 206);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -38,7 +39,10 @@ inline long little_endian(const std::vector<std::uint8_t>& b, std::size_t at, in
 struct BarView {
     bool outlined;   // the four corners of the outline are red
     int yellow;      // yellow pixels along the bar's middle row
+    std::vector<std::uint8_t> pixels;  // the bar's 21 rows of 210 pixels
 };
+
+constexpr int kBarWidth = 210, kBarHeight = 21;
 
 struct BarWatch {
     static inline int bar_x = 0, bar_y = 0;
@@ -49,9 +53,31 @@ struct BarWatch {
         v.outlined = px[bar_y][bar_x] == kRed && px[bar_y][bar_x + 209] == kRed &&
                      px[bar_y + 20][bar_x] == kRed && px[bar_y + 20][bar_x + 209] == kRed;
         for (int x = bar_x + 1; x <= bar_x + 208; ++x) v.yellow += px[bar_y + 10][x] == kYellow;
+        for (int y = bar_y; y < bar_y + kBarHeight; ++y)
+            v.pixels.insert(v.pixels.end(), &px[y][bar_x], &px[y][bar_x + kBarWidth]);
         views.push_back(v);
     }
 };
+
+// The pictures a bar should show for the fractions a writer reports row by
+// row: one for each new filled width w = 208 x fraction (to the nearest
+// pixel). Each is the red outline, yellow inside from the left up to w - 1
+// and black from w on (the black fill starts on the last yellow column).
+inline std::vector<std::vector<std::uint8_t>> bar_pictures(const std::vector<float>& fractions) {
+    std::vector<std::vector<std::uint8_t>> pictures;
+    long shown = -1;
+    for (const float f : fractions) {
+        const long w = std::lround(208.0 * static_cast<double>(f));
+        if (w == shown) continue;
+        shown = w;
+        std::vector<std::uint8_t> p(kBarWidth * kBarHeight, kRed);
+        for (int y = 1; y < kBarHeight - 1; ++y)
+            for (int x = 1; x < kBarWidth - 1; ++x)
+                p[static_cast<std::size_t>(y * kBarWidth + x)] = x < w ? kYellow : kBlack;
+        pictures.push_back(p);
+    }
+    return pictures;
+}
 
 // Installs the watching backend for its lifetime.
 class WatchBar {

@@ -267,12 +267,17 @@ TEST(GifFile, ProgressBarRunsAtTheTopLeftAndIsNotLeftBehind) {
         export_test::WatchBar watch(10, 10);
         ASSERT_EQ(save_screen_gif("BAR.GIF", 640, 480, 0, 0, 639, 479, 16, 2), 0);
         const auto& views = watch.views();
-        ASSERT_EQ(views.size(), 449u);  // rows 31 to 479
+        // Reported as rows 31 to 479 begin, shown only when it grew.
+        std::vector<float> fractions;
+        for (int y = 31; y <= 479; ++y) fractions.push_back(static_cast<float>(y) / 479.0f);
+        const auto pictures = export_test::bar_pictures(fractions);
+        ASSERT_EQ(views.size(), pictures.size());
         int last = 0;
-        for (const auto& v : views) {
-            EXPECT_TRUE(v.outlined);
-            EXPECT_GE(v.yellow, last);
-            last = v.yellow;
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            EXPECT_TRUE(views[i].outlined);
+            EXPECT_GT(views[i].yellow, last);
+            last = views[i].yellow;
+            EXPECT_EQ(views[i].pixels, pictures[i]) << "picture " << i;
         }
         EXPECT_GE(views.back().yellow, 206);
     }

@@ -709,6 +709,25 @@ TEST(EphemerisCsvRow, ShortestRoundTripNumbersAndMarks) {
     }
 }
 
+// The JSON object of a row holds the same numbers, null for a value that is
+// not a number, and true only for a retrograde body.
+TEST(EphemerisJsonRow, ShortestRoundTripNumbersAndMarks) {
+    const float values[11] = {0.84f, 359.99f, 0.0f, 123.45f, 1e-7f, 0.1f + 0.2f, 300.0f,
+                              0.83999634f, 12.3f, std::nanf(""), 7.0f};
+    PositionSet p;
+    for (int i = 1; i <= 11; ++i) {
+        p.BodyLongitude[i] = values[i - 1];
+        p.RetroMark[i] = i % 4 == 0 ? 'r' : ' ';
+    }
+    p.RetroMark[2] = 0;
+    std::string line = "kept|";
+    append_ephemeris_json_row(line, "1999-12-31", p);
+    EXPECT_EQ(line,
+              "kept|{\"date\": \"1999-12-31\", \"longitudes\": [0.84, 359.99, 0, 123.45, 1e-07, "
+              "0.3, 300, 0.83999634, 12.3, null, 7], \"retrograde\": [false, false, false, true, "
+              "false, false, false, true, false, false, false]}");
+}
+
 }  // namespace
 
 namespace {
