@@ -10,6 +10,7 @@
 
 #include "engine/calendar.h"
 #include "platform/cp437.h"
+#include "screen/format.h"
 
 namespace {
 
@@ -321,23 +322,6 @@ std::string csv_field(const std::string& utf8) {
         quoted += c;
     }
     return quoted + "\"";
-}
-
-std::string json_text(const std::string& utf8) {
-    std::string s = "\"";
-    for (unsigned char c : utf8) {
-        if (c == '"' || c == '\\') {
-            s += '\\';
-            s += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            s += escaped;
-        } else {
-            s += static_cast<char>(c);
-        }
-    }
-    return s + "\"";
 }
 
 // The eight values of a record as the CSV and JSON forms write them (UTF-8).
@@ -1051,7 +1035,7 @@ std::string bank_text(const std::vector<PersonRecord>& records, BankFormat forma
             out += k == 0 ? "\"" : ", \"";
             out += kColumns[k];
             out += "\": ";
-            out += json_text(v[k]);
+            out += json_string(v[k]);
         }
         out += "}";
     }

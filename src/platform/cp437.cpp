@@ -57,6 +57,50 @@ int byte_for(std::uint32_t cp) {
     return -1;
 }
 
+// The code point at text[i], moving i past it; -1 for ill-formed bytes
+// (i then moves one byte on).
+long next_code_point(const std::string& text, std::size_t& i) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    int extra = 0;
+    std::uint32_t cp = lead;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    if (lead >= 0xC2 && lead < 0xE0) {
+        extra = 1;
+        cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+        extra = 2;
+        cp = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead < 0xF5) {
+        extra = 3;
+        cp = lead & 0x07;
+    } else {
+        ++i;
+        return -1;
+    }
+    if (i + static_cast<std::size_t>(extra) >= text.size()) {
+        ++i;
+        return -1;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned char c = static_cast<unsigned char>(text[i + k]);
+        if ((c & 0xC0) != 0x80) {
+            ++i;
+            return -1;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    const bool overlong = (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
+    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) {
+        ++i;
+        return -1;
+    }
+    i += 1 + static_cast<std::size_t>(extra);
+    return static_cast<long>(cp);
+}
+
 }  // namespace
 
 std::string cp437_to_utf8(const std::string& text) {
@@ -69,39 +113,9 @@ std::string cp437_to_utf8(const std::string& text) {
 bool utf8_to_cp437(const std::string& text, std::string& out) {
     out.clear();
     bool complete = true;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        std::uint32_t cp = lead;
-        if (lead >= 0xC2 && lead < 0xE0) {
-            extra = 1;
-            cp = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead < 0xF0) {
-            extra = 2;
-            cp = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead < 0xF5) {
-            extra = 3;
-            cp = lead & 0x07;
-        } else if (lead >= 0x80) {
-            complete = false;
-            ++i;
-            continue;
-        }
-        int k = 1;
-        for (; k <= extra && i + k < text.size(); ++k) {
-            const unsigned char c = static_cast<unsigned char>(text[i + k]);
-            if ((c & 0xC0) != 0x80) break;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (k <= extra) {  // cut short: skip the bytes read so far
-            complete = false;
-            i += k;
-            continue;
-        }
-        i += 1 + extra;
-        const bool overlong = (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
-        const int byte = overlong ? -1 : byte_for(cp);
+    for (std::size_t i = 0; i < text.size();) {
+        const long cp = next_code_point(text, i);
+        const int byte = cp < 0 ? -1 : byte_for(static_cast<std::uint32_t>(cp));
         if (byte < 0) {
             complete = false;
             continue;
@@ -501,50 +515,6 @@ const Plain plain_forms[] = {
     {0x212F, "e"},
     {0xFF0C, ","},
 };
-
-// The code point at text[i], moving i past it; -1 for ill-formed bytes
-// (i then moves one byte on).
-long next_code_point(const std::string& text, std::size_t& i) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    std::uint32_t cp = lead;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    if (lead >= 0xC2 && lead < 0xE0) {
-        extra = 1;
-        cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-        extra = 2;
-        cp = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead < 0xF5) {
-        extra = 3;
-        cp = lead & 0x07;
-    } else {
-        ++i;
-        return -1;
-    }
-    if (i + static_cast<std::size_t>(extra) >= text.size()) {
-        ++i;
-        return -1;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const unsigned char c = static_cast<unsigned char>(text[i + k]);
-        if ((c & 0xC0) != 0x80) {
-            ++i;
-            return -1;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    const bool overlong = (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) {
-        ++i;
-        return -1;
-    }
-    i += 1 + static_cast<std::size_t>(extra);
-    return static_cast<long>(cp);
-}
 
 // Windows-1252's characters at 128..159 (0 where it has none).
 const std::uint16_t windows_1252[32] = {

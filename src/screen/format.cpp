@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <system_error>
 
@@ -318,4 +319,21 @@ float decimal_to_dmmss(float x) {
         result = x < 0 ? -carried : carried;
     }
     return result;
+}
+
+std::string json_string(const std::string& utf8) {
+    std::string s = "\"";
+    for (unsigned char c : utf8) {
+        if (c == '"' || c == '\\') {
+            s += '\\';
+            s += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            s += escaped;
+        } else {
+            s += static_cast<char>(c);
+        }
+    }
+    return s + "\"";
 }

@@ -36,3 +36,6 @@ std::string roman_numeral(int number);
 std::string stored_text(int n);
 // Second table 1..12: the zodiac sign glyph pen strings.
 std::string stored_text_2(int n);
+
+// A JSON string of UTF-8 text: quotes, backslashes and control characters escaped.
+std::string json_string(const std::string& utf8);

@@ -233,23 +233,6 @@ bool written(std::ostream& out, std::ostream& err, const std::string& command) {
     return false;
 }
 
-std::string json_string(const std::string& utf8) {
-    std::string s = "\"";
-    for (unsigned char c : utf8) {
-        if (c == '"' || c == '\\') {
-            s += '\\';
-            s += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            s += escaped;
-        } else {
-            s += static_cast<char>(c);
-        }
-    }
-    return s + "\"";
-}
-
 std::string deg_min(float value) {
     return cp437_to_utf8(format_deg_min(value, "\xF8"));
 }

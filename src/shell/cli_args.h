@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "persons/record.h"
+#include "screen/format.h"
 
 // A bad argument: the message names it; the command prints nothing else and
 // exits with status 2.
@@ -119,7 +120,6 @@ std::string shortest(Number value) {
 
 // Flushes; on failure says so on err and returns false.
 bool written(std::ostream& out, std::ostream& err, const std::string& command);
-std::string json_string(const std::string& utf8);
 // Degrees and minutes as the screens show them, in UTF-8.
 std::string deg_min(float value);
 // Padded to `width` characters (not bytes).
