@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,8 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// KELVORAN_TEST_OUTPUT_DIR in the environment moves it, for a run as another
+// user who may not write in the build directory.
 std::string output_root() {
-    const std::string root = KELVORAN_TEST_OUTPUT_DIR;
+    const char* moved = std::getenv("KELVORAN_TEST_OUTPUT_DIR");
+    const std::string root = moved && *moved ? moved : KELVORAN_TEST_OUTPUT_DIR;
     fs::create_directories(root);
     return root;
 }
@@ -217,6 +221,12 @@ std::array<std::uint8_t, 3> rgb_at(const Plane& picture, int x, int y) {
            << found;
 }
 
+void save_mismatch(const Plane& expected, const Plane& actual) {
+    const std::string base = output_root() + "/" + test_label();
+    save_png(expected, base + "-expected.png");
+    save_png(actual, base + "-actual.png");
+}
+
 ::testing::AssertionResult same_screen(const Plane& expected, const Plane& actual) {
     long wrong = 0;
     int fx = 0, fy = 0;
@@ -236,9 +246,7 @@ std::array<std::uint8_t, 3> rgb_at(const Plane& picture, int x, int y) {
     }
     if (wrong == 0 && first_entry < 0) return ::testing::AssertionSuccess();
 
-    const std::string base = output_root() + "/" + test_label();
-    save_png(expected, base + "-expected.png");
-    save_png(actual, base + "-actual.png");
+    save_mismatch(expected, actual);
     std::ostringstream why;
     if (wrong > 0) {
         why << wrong << " pixels differ, the first at (" << fx << "," << fy << "): expected colour "

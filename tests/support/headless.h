@@ -76,6 +76,10 @@ std::array<std::uint8_t, 3> rgb_at(const Plane& picture, int x, int y);
 // files in the test output directory.
 ::testing::AssertionResult same_screen(const Plane& expected, const Plane& actual);
 
+// Saves both pictures of a failed comparison as <test>-expected.png and
+// <test>-actual.png in the test output directory.
+void save_mismatch(const Plane& expected, const Plane& actual);
+
 // Whole contents of a file ("" when it cannot be read) and writing one.
 std::string file_contents(const std::string& path);
 void put_file(const std::string& path, const std::string& bytes);
