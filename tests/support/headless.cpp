@@ -259,7 +259,7 @@ void save_mismatch(const Plane& expected, const Plane& actual) {
             << "," << int{actual.dac[first_entry][1]} << "," << int{actual.dac[first_entry][2]}
             << "); ";
     }
-    why << "pictures saved as " << base << "-expected.png and -actual.png";
+    why << "pictures saved as " << output_root() << "/" << test_label() << "-expected.png and -actual.png";
     return ::testing::AssertionFailure() << why.str();
 }
 
