@@ -18,16 +18,14 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// KELVORAN_TEST_OUTPUT_DIR in the environment moves it, for a run as another
-// user who may not write in the build directory.
 std::string output_root() {
     const char* moved = std::getenv("KELVORAN_TEST_OUTPUT_DIR");
     const std::string root = moved && *moved ? moved : KELVORAN_TEST_OUTPUT_DIR;
     fs::create_directories(root);
     return root;
 }
+
+namespace {
 
 // <suite>.<test> of the running test, safe as a file name.
 std::string test_label() {

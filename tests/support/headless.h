@@ -18,6 +18,11 @@
 
 #include "platform/backends.h"
 
+// Where tests leave their files: $KELVORAN_TEST_OUTPUT_DIR when set (a run as
+// another user who may not write in the build), else the build's
+// test-output directory; made when missing.
+std::string output_root();
+
 // A directory made for the helper's lifetime (under the build's test output
 // directory), entered at once; the previous directory is restored and the
 // directory removed at the end. With kHidden the shipped-data fallback points
