@@ -3,7 +3,8 @@
 # runs the headless program at one fixed moment, in a fresh working
 # directory, and its `snap NAME` items become NAME.png. A script's leading
 # comments may name `# settings: FILE` (copied in as DEFAULT.DTA, the person
-# and place it starts with) and `# options: ...` (added to the command line).
+# and place it starts with), `# banks: DIR` (each DIR/NAME.csv imported into
+# the data bank NAME.dat first) and `# options: ...` (added to the command line).
 # The title screen and the world map are drawn before any script item runs;
 # their pictures come from the test that draws them (ShippedScreens).
 #   scripts/make_screens.sh [BUILD_DIR [OUT_DIR]]   (build, docs/screens)
@@ -22,7 +23,14 @@ for script in "$root"/tools/screens/*.txt; do
   mkdir "$work/$name"
   settings=$(sed -n 's/^# settings: *//p' "$script")
   options=$(sed -n 's/^# options: *//p' "$script")
+  banks=$(sed -n 's/^# banks: *//p' "$script")
   [ -z "$settings" ] || cp "$root/tools/screens/$settings" "$work/$name/DEFAULT.DTA"
+  if [ -n "$banks" ]; then
+    for csv in "$root/tools/screens/$banks"/*.csv; do
+      (cd "$work/$name" && "$build/kelvoran" bank import "$csv" --into "$(basename "$csv" .csv).dat") \
+        >>"$work/$name.log" 2>&1 || { cat "$work/$name.log" >&2; exit 1; }
+    done
+  fi
   # shellcheck disable=SC2086  # the options are words
   if ! env -u DISPLAY KELVORAN_DATA_DIR="$root/data" "$build/kelvoran" --headless --script "$script" \
          --workdir "$work/$name" --snapshot-dir "$out" --clock "$clock" $options \
