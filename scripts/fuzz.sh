@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UBSan) and
-# runs TARGET, or every target, for SECONDS each (default 10), starting from
-# tests/fuzz/corpus/TARGET. What a run adds to the corpus stays in
+# runs TARGET, or every fuzz target the build defines, for SECONDS each
+# (default 10), starting from tests/fuzz/corpus/TARGET when there is one (a
+# target without a corpus starts empty). What a run adds to the corpus stays in
 # build-fuzz/corpus; a crash, hang or sanitizer report is kept in
 # build-fuzz/findings and fails the run. FUZZ_JOBS targets run at once (4);
 # FUZZ_RUNS, when set, ends a target after that many runs; FUZZ_BUILD is
-# the build directory (build-fuzz). The targets' scratch files go under
+# the build directory (build-fuzz); FUZZ_CMAKE_OPTIONS are added to its
+# configuration (the test command gives -DKELVORAN_WERROR=ON). The targets' scratch files go under
 # $TMPDIR, by default /dev/shm where it is writable (no cost for syncs).
 #   scripts/fuzz.sh [TARGET|all] [SECONDS]
 set -euo pipefail
@@ -16,15 +18,19 @@ jobs=${FUZZ_JOBS:-4}
 build=${FUZZ_BUILD:-$PWD/build-fuzz}
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKELVORAN_FUZZ=ON -DKELVORAN_TESTS=OFF ${FUZZ_CMAKE_OPTIONS:-} >/dev/null
+# The targets are the build's fuzz_* programs (Makefile "... fuzz_x" or Ninja "fuzz_x: phony").
+known=$(cmake --build "$build" --target help | sed -nE 's/^(\.\.\. )?fuzz_([a-z0-9_]+)(: .*)?$/\2/p' | sort -u)
+[ -n "$known" ] || { echo "fuzz.sh: the build in $build defines no fuzz target" >&2; exit 2; }
 if [ "$target" = all ]; then
-  targets=$(ls tests/fuzz/corpus)
+  targets=$known
 else
-  [ -d "tests/fuzz/corpus/$target" ] || { echo "fuzz.sh: no target '$target' (tests/fuzz/corpus/)" >&2; exit 2; }
+  grep -qx -- "$target" <<<"$known" ||
+    { echo "fuzz.sh: no target '$target' (known: $(echo $known))" >&2; exit 2; }
   targets=$target
 fi
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKELVORAN_FUZZ=ON -DKELVORAN_TESTS=OFF >/dev/null
 programs=()
 for t in $targets; do programs+=("fuzz_$t"); done
 cmake --build "$build" -j"${BUILD_JOBS:-6}" --target "${programs[@]}" >"$build/fuzz-build.log" 2>&1 ||
@@ -34,10 +40,12 @@ mkdir -p "$build/findings" "$build/logs"
 run_one() {
   local t=$1 build=$2 seconds=$3
   mkdir -p "$build/corpus/$t"
+  local seeds=()
+  [ -d "$PWD/tests/fuzz/corpus/$t" ] && seeds=("$PWD/tests/fuzz/corpus/$t")
   # Leaks are not looked for: the program keeps its state in globals for the run.
   ASAN_OPTIONS=detect_leaks=0 "$build/fuzz_$t" -max_total_time="$seconds" -timeout=20 ${FUZZ_RUNS:+-runs=$FUZZ_RUNS} \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/$t-" \
-    "$build/corpus/$t" "$PWD/tests/fuzz/corpus/$t" >"$build/logs/$t.log" 2>&1
+    "$build/corpus/$t" "${seeds[@]}" >"$build/logs/$t.log" 2>&1
 }
 export -f run_one
 status=0

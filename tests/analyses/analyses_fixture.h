@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "charts/chart_fixture.h"
+#include "support/chart_fixture.h"
 #include "engine/position_set.h"
 #include "platform/platform.h"
 #include "screen/screen.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "charts/chart_fixture.h"
+#include "support/chart_fixture.h"
 #include "engine/position_set.h"
 #include "engine/transforms.h"
 #include "screen/format.h"

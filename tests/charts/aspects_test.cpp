@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "chart_fixture.h"
+#include "support/chart_fixture.h"
 #include "charts/aspects.h"
 #include "charts/wheel.h"
 #include "screen/format.h"

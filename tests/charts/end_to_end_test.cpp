@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "charts/chart_fixture.h"
+#include "support/chart_fixture.h"
 #include "screen/format.h"
 #include "screen/text.h"
 #include "support/headless.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "chart_fixture.h"
+#include "support/chart_fixture.h"
 #include "charts/wheel.h"
 #include "persons/options.h"
 

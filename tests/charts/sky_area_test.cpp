@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "charts/alto_azimuth.h"
-#include "charts/chart_fixture.h"
+#include "support/chart_fixture.h"
 #include "screen/screen.h"
 
 namespace {

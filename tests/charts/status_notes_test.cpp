@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "charts/chart_fixture.h"
+#include "support/chart_fixture.h"
 #include "engine/houses.h"
 #include "engine/precise.h"
 #include "engine/sidereal.h"

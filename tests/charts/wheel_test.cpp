@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "chart_fixture.h"
+#include "support/chart_fixture.h"
 #include "charts/wheel.h"
 #include "engine/angles.h"
 #include "screen/format.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/session.h"
+#include "support/session.h"
 
 // Like start_script, with the clock reading `now`.
 inline void start_at(const std::string& script, ClockReading now) {

@@ -13,7 +13,7 @@
 #include "support/picture_decoder.h"
 #include "support/text_check.h"
 #include "export/save_screen_dialog.h"
-#include "shell/session.h"
+#include "support/session.h"
 
 namespace {
 

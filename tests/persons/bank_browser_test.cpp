@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "persons/bank_fixture.h"
-#include "shell/session.h"
+#include "support/session.h"
 #include "support/case_names.h"
 #include "support/script_text.h"
 

@@ -16,7 +16,7 @@
 #include "persons/data_bank.h"
 #include "persons/frames.h"
 #include "screen/format.h"
-#include "shell/session.h"
+#include "support/session.h"
 #include "support/script_text.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "persons/data_bank.h"
 #include "platform/files.h"
 #include "screen/dialogs.h"
-#include "shell/session.h"
+#include "support/session.h"
 #include "support/text_check.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "city_fixture.h"
 #include "persons/record.h"
-#include "shell/session.h"
+#include "support/session.h"
 #include "support/case_names.h"
 #include "support/script_text.h"
 #include "support/text_check.h"

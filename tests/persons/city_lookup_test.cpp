@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "city_fixture.h"
-#include "shell/session.h"
+#include "support/session.h"
 #include "support/case_names.h"
 
 namespace {

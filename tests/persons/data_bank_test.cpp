@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "persons/bank_fixture.h"
-#include "shell/session.h"
+#include "support/session.h"
 #include "support/case_names.h"
 
 namespace {

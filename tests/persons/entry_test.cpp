@@ -13,7 +13,7 @@
 #include "persons/record.h"
 #include "screen/dialogs.h"
 #include "screen/format.h"
-#include "shell/session.h"
+#include "support/session.h"
 #include "support/case_names.h"
 #include "support/script_text.h"
 #include "support/text_check.h"

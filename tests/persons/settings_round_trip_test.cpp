@@ -12,7 +12,7 @@
 #include "persons/places.h"
 #include "persons/record.h"
 #include "persons/settings.h"
-#include "shell/session.h"
+#include "support/session.h"
 #include "support/script_text.h"
 #include "support/text_check.h"
 

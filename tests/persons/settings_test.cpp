@@ -12,7 +12,7 @@
 #include "persons/options.h"
 #include "persons/record.h"
 #include "screen/dialogs.h"
-#include "shell/session.h"
+#include "support/session.h"
 #include "support/text_check.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "persons/city_bank.h"
 #include "persons/places.h"
 #include "persons/record.h"
-#include "shell/session.h"
+#include "support/session.h"
 #include "support/case_names.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plane_check.h"
+#include "support/plane_check.h"
 #include "screen/screen.h"
 
 namespace {

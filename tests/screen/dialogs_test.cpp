@@ -10,7 +10,7 @@
 
 #include "engine/exchange.h"
 #include "screen/format.h"
-#include "shell/session.h"
+#include "support/session.h"
 #include "support/case_names.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/session.h"
+#include "support/session.h"
 #include "support/case_names.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fake_platform.h"
-#include "plane_check.h"
+#include "support/plane_check.h"
 #include "support/headless.h"
 #include "screen/screen.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "plane_check.h"
+#include "support/plane_check.h"
 #include "screen/screen.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fake_platform.h"
-#include "plane_check.h"
+#include "support/plane_check.h"
 #include "platform/rom_fonts.h"
 #include "support/headless.h"
 #include "screen/screen.h"

@@ -19,7 +19,7 @@
 #include "screen/format.h"
 #include "screen/text.h"
 #include "shell/program.h"
-#include "shell/session.h"
+#include "support/session.h"
 #include "support/headless.h"
 
 namespace {

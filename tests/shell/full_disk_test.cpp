@@ -17,7 +17,7 @@
 #include <string>
 
 #include "platform/files.h"
-#include "shell/session.h"
+#include "support/session.h"
 #include "shell/write_paths.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/files.h"
 #include "screen/dialogs.h"
 #include "shell/cli_run.h"
-#include "shell/session.h"
+#include "support/session.h"
 #include "shell/write_paths.h"
 
 namespace fs = std::filesystem;

@@ -13,7 +13,7 @@
 #include "persons/record.h"
 #include "screen/dialogs.h"
 #include "screen/format.h"
-#include "shell/session.h"
+#include "support/session.h"
 
 namespace {
 

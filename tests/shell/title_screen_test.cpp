@@ -23,7 +23,7 @@ protected:
     // Kept beside the other test output to look at.
     void keep(const std::string& name) {
         std::string error;
-        EXPECT_TRUE(write_plane_png(std::string(KELVORAN_TEST_OUTPUT_DIR) + "/" + name, error))
+        EXPECT_TRUE(write_plane_png(output_root() + "/" + name, error))
             << error;
     }
     TempDir dir_;

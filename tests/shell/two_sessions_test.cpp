@@ -25,8 +25,6 @@
 #include "support/headless.h"
 #include "support/script_text.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "shell/session.h"
+#include "support/session.h"
 #include "shell/write_paths.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "persons/settings.h"
 #include "platform/files.h"
 #include "screen/dialogs.h"
-#include "shell/session.h"
+#include "support/session.h"
 #include "support/script_text.h"
 
 namespace write_paths {

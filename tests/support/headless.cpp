@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,13 +18,14 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
 std::string output_root() {
-    const std::string root = KELVORAN_TEST_OUTPUT_DIR;
+    const char* moved = std::getenv("KELVORAN_TEST_OUTPUT_DIR");
+    const std::string root = moved && *moved ? moved : KELVORAN_TEST_OUTPUT_DIR;
     fs::create_directories(root);
     return root;
 }
+
+namespace {
 
 // <suite>.<test> of the running test, safe as a file name.
 std::string test_label() {
@@ -217,6 +219,12 @@ std::array<std::uint8_t, 3> rgb_at(const Plane& picture, int x, int y) {
            << found;
 }
 
+void save_mismatch(const Plane& expected, const Plane& actual) {
+    const std::string base = output_root() + "/" + test_label();
+    save_png(expected, base + "-expected.png");
+    save_png(actual, base + "-actual.png");
+}
+
 ::testing::AssertionResult same_screen(const Plane& expected, const Plane& actual) {
     long wrong = 0;
     int fx = 0, fy = 0;
@@ -236,9 +244,7 @@ std::array<std::uint8_t, 3> rgb_at(const Plane& picture, int x, int y) {
     }
     if (wrong == 0 && first_entry < 0) return ::testing::AssertionSuccess();
 
-    const std::string base = output_root() + "/" + test_label();
-    save_png(expected, base + "-expected.png");
-    save_png(actual, base + "-actual.png");
+    save_mismatch(expected, actual);
     std::ostringstream why;
     if (wrong > 0) {
         why << wrong << " pixels differ, the first at (" << fx << "," << fy << "): expected colour "
@@ -251,7 +257,7 @@ std::array<std::uint8_t, 3> rgb_at(const Plane& picture, int x, int y) {
             << "," << int{actual.dac[first_entry][1]} << "," << int{actual.dac[first_entry][2]}
             << "); ";
     }
-    why << "pictures saved as " << base << "-expected.png and -actual.png";
+    why << "pictures saved as " << output_root() << "/" << test_label() << "-expected.png and -actual.png";
     return ::testing::AssertionFailure() << why.str();
 }
 

@@ -18,6 +18,11 @@
 
 #include "platform/backends.h"
 
+// Where tests leave their files: $KELVORAN_TEST_OUTPUT_DIR when set (a run as
+// another user who may not write in the build), else the build's
+// test-output directory; made when missing.
+std::string output_root();
+
 // A directory made for the helper's lifetime (under the build's test output
 // directory), entered at once; the previous directory is restored and the
 // directory removed at the end. With kHidden the shipped-data fallback points
@@ -75,6 +80,10 @@ std::array<std::uint8_t, 3> rgb_at(const Plane& picture, int x, int y);
 // the first differing pixel, counts them, and saves both pictures as PNG
 // files in the test output directory.
 ::testing::AssertionResult same_screen(const Plane& expected, const Plane& actual);
+
+// Saves both pictures of a failed comparison as <test>-expected.png and
+// <test>-actual.png in the test output directory.
+void save_mismatch(const Plane& expected, const Plane& actual);
 
 // Whole contents of a file ("" when it cannot be read) and writing one.
 std::string file_contents(const std::string& path);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "charts/chart_fixture.h"
+#include "support/chart_fixture.h"
 #include "engine/calendar.h"
 #include "engine/exchange.h"
 #include "engine/position_set.h"

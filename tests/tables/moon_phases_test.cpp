@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "charts/chart_fixture.h"
+#include "support/chart_fixture.h"
 #include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/position_set.h"

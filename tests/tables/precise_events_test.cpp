@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "charts/chart_fixture.h"
+#include "support/chart_fixture.h"
 #include "engine/calendar.h"
 #include "engine/precise.h"
 #include "persons/record.h"

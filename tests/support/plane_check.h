@@ -1,14 +1,17 @@
 // Whole-plane comparisons for drawing tests: a copy of the plane as the
-// expected picture, and a match that names the first differing pixel.
+// expected picture, and a match that names the first differing pixel and
+// saves both pictures.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/headless.h"
 
 struct Canvas {
     std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(kScreenWidth * kScreenHeight, 0);
@@ -44,6 +47,9 @@ inline ::testing::AssertionResult plane_matches(const Canvas& expected) {
         }
     }
     if (differences == 0) return ::testing::AssertionSuccess();
+    auto wanted = std::make_unique<Plane>(plane);
+    std::memcpy(wanted->pixels, expected.pixels.data(), expected.pixels.size());
+    save_mismatch(*wanted, plane);
     return ::testing::AssertionFailure()
            << differences << " pixels differ; first at (" << first_x << "," << first_y << "): plane "
            << int(plane.pixels[first_y][first_x]) << ", expected " << int(expected.at(first_x, first_y));
