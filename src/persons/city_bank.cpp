@@ -122,7 +122,7 @@ void delete_empty_bank_file(const std::string& name) {
 // foreign file is reported; an empty bank of the current directory removed.
 bool open_bank(File& bank, const std::string& name) {
     const int code = open_bank_file(bank, name);
-    if (code != 0 && code != 53) {
+    if (code != 0 && code != kFileNotFound) {
         report_file_error(code);
         return false;
     }

@@ -486,7 +486,7 @@ bool load_person_from_bank() {
 int read_whole_bank(const std::string& bank_name, std::vector<PersonRecord>& records) {
     records.clear();
     File bank;
-    if (!file_exists(bank_name)) return 53;
+    if (!file_exists(bank_name)) return kFileNotFound;
     if (int code = file_open(bank, bank_name, FileMode::ReadOnly, kBankRecordLength)) return code;
     const long count = bank_record_count(bank);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * kBankRecordLength);

@@ -177,7 +177,7 @@ bool world_map_usable(const std::string& name) {
     const long length = file_length(file);
     file_close(file);
     if (length == kWorldMapSize) return true;
-    show_message(name + (length <= 0 ? " :" + error_text(53) : error_text(101)), 0, 0);
+    show_message(name + (length <= 0 ? " :" + error_text(kFileNotFound) : error_text(101)), 0, 0);
     return false;
 }
 

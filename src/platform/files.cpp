@@ -156,7 +156,7 @@ int error_code_from_errno(int err) {
         case 0:
             return 0;
         case ENOENT:
-            return 53;
+            return kFileNotFound;
         case EACCES:
         case EPERM:
         case EROFS:
@@ -179,7 +179,7 @@ int error_code_from_errno(int err) {
             return 75;
         case ENOTDIR:
         case ELOOP:
-            return 76;
+            return kPathNotFound;
         case EIO:
             return 57;
         case EXDEV:
@@ -281,8 +281,8 @@ int file_open(File& file, const std::string& name, FileMode mode, int record_len
     std::string path = resolve_file_name(name);
     std::FILE* fp = nullptr;
     int code = open_stream(path, mode, false, fp);
-    if (code == 53 && mode == FileMode::Update) code = open_stream(path, mode, true, fp);
-    if (code == 53 && !writable(mode) && name.find('/') == std::string::npos && !data_dir.empty()) {
+    if (code == kFileNotFound && mode == FileMode::Update) code = open_stream(path, mode, true, fp);
+    if (code == kFileNotFound && !writable(mode) && name.find('/') == std::string::npos && !data_dir.empty()) {
         const std::string shipped = resolve_file_name(data_dir + "/" + name);
         if (open_stream(shipped, mode, false, fp) == 0) {
             path = shipped;

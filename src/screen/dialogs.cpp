@@ -124,7 +124,7 @@ bool open_file(File& file, const std::string& name, FileMode mode, int record_le
     int code = file_open(file, name, mode, record_length);
     if (code == 0) return true;
     // The box has no room for where the file was looked for; stderr has.
-    if (code == 53)
+    if (code == kFileNotFound)
         std::fprintf(stderr, "kelvoran: %s not found; looked for %s\n", cp437_to_utf8(name).c_str(),
                      cp437_to_utf8(file_places_searched(name, mode)).c_str());
     report_file_error(code);
@@ -248,7 +248,7 @@ void show_help(int topic) {
     File file;
     // Read-only: a missing help file must not be created by looking for it.
     int code = file_open(file, help_file_name, FileMode::ReadOnly, help_record_length);
-    if (code == 53) {
+    if (code == kFileNotFound) {
         show_message(missing, 0, 4);
         return;
     }

@@ -161,10 +161,10 @@ void draw_menu_strip() {
 void check_data_file(const std::string& name, long size) {
     File file;
     int code = file_open(file, name, FileMode::ReadOnly);
-    if (code == 53) {
+    if (code == kFileNotFound) {
         std::fprintf(stderr, "kelvoran: %s not found; looked for %s\n", cp437_to_utf8(name).c_str(),
                      cp437_to_utf8(file_places_searched(name, FileMode::ReadOnly)).c_str());
-        fatal_text_message(name + " :" + error_text(53));
+        fatal_text_message(name + " :" + error_text(kFileNotFound));
     }
     if (code != 0) {
         // The box has no room for the name; the line on stderr says which file.
