@@ -4,7 +4,18 @@
 // corner) and clips to the viewport, which itself never extends past the
 // plane. Loops are bounded by the clip rectangle, not by the coordinates, so
 // a line or circle given a billion pixels away costs no more than one that
-// crosses the screen.
+// crosses the screen. The pen language is in pen.cpp, the saved-image format
+// in image_file.cpp and the raw picture loader in picture.cpp.
+//
+// Index of this file:
+// [SECTION] Plane state and rasterising
+// [SECTION] Mode and text grid
+// [SECTION] Pixels, lines and boxes
+// [SECTION] Curves and fills
+// [SECTION] Saving and restoring
+// [SECTION] Viewport and world window
+// [SECTION] Panels
+// [SECTION] Palette
 #include "screen/screen.h"
 
 #include <algorithm>
@@ -23,6 +34,8 @@
 #include "screen/text.h"
 
 Pen pen;
+
+// [SECTION] Plane state and rasterising
 
 namespace {
 
@@ -186,7 +199,7 @@ void reset_screen_state() {
 
 }  // namespace
 
-// ---- Mode and text grid -----------------------------------------------------
+// [SECTION] Mode and text grid
 
 void set_graphics_mode() { reset_screen_state(); }
 
@@ -253,7 +266,7 @@ void print_text_mode(const std::string& text, int row, int column) {
     platform_present(true);
 }
 
-// ---- Pixels, lines and boxes ---------------------------------------------------
+// [SECTION] Pixels, lines and boxes
 
 void plot(int x, int y, int colour) {
     set_view_pixel(x, y, colour_number(colour));
@@ -291,7 +304,7 @@ void fill_box(int x1, int y1, int x2, int y2, int colour) {
                colour_number(colour));
 }
 
-// ---- Curves, fills, pen strings ---------------------------------------------------
+// [SECTION] Curves and fills
 
 void draw_circle(float x, float y, float radius, int colour, float start_angle, float end_angle,
                  float aspect) {
@@ -407,7 +420,7 @@ void flood_fill(int x, int y, int fill_colour, int border_colour) {
 }
 
 
-// ---- Saving and restoring -------------------------------------------------------
+// [SECTION] Saving and restoring
 
 Image save_rect(int x1, int y1, int x2, int y2) {
     // Rectangles are kept within a screen's size of the plane, so a wild
@@ -453,7 +466,7 @@ void put_image(int x, int y, const Image& image, PutMode mode) {
 // clearing it leaves the status bar whole.
 void clear_chart_area() { fill_plane(0, 0, kScreenWidth - 1, 469, 0); }
 
-// ---- Viewport and world window -----------------------------------------------------
+// [SECTION] Viewport and world window
 
 void set_viewport(int x1, int y1, int x2, int y2, int fill_colour, int border_colour) {
     const int left = std::min(x1, x2), right = std::max(x1, x2);
@@ -509,7 +522,7 @@ float world_to_view_length(float world_length) {
     return result;
 }
 
-// ---- Panels -----------------------------------------------------------------------
+// [SECTION] Panels
 
 Rect draw_panel(int x, int y, int width, int height, int face_colour, int relief, int border_width,
                 bool outline, const std::string& title) {
@@ -534,7 +547,7 @@ void draw_frame(int x, int y, int width, int height) {
     draw_panel(x, y, width, height, kLightGrey, 1, 1, false, "");
 }
 
-// ---- Palette -------------------------------------------------------------------------
+// [SECTION] Palette
 
 void set_palette_entry(int colour_number, int red, int green, int blue) {
     if (colour_number < 0 || colour_number > 255) return;
