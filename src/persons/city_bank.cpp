@@ -13,6 +13,7 @@
 #include "persons/entry.h"
 #include "persons/frames.h"
 #include "persons/record.h"
+#include "platform/cp437.h"
 #include "screen/dialogs.h"
 #include "screen/editors.h"
 #include "screen/format.h"
@@ -23,18 +24,6 @@
 namespace {
 
 constexpr int kPageLines = 27;
-
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string upper_ascii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 std::string city_key(const CityRecord& city) {
     return upper_ascii(std::string(city.City, 30));
@@ -59,7 +48,7 @@ bool usable(const CityRecord& city) {
 
 std::string angle_text(float value, const std::string& positive, const std::string& negative) {
     if (!usable(value)) return "???";
-    return trimmed(format_angle_letter(value, positive, negative));
+    return trim_blanks(format_angle_letter(value, positive, negative));
 }
 
 std::string zone_text(float zone) {
@@ -232,7 +221,7 @@ int rewrite_bank(File& bank, const std::string& name, long record, const CityRec
             file_close(current);
             file_unlock(lock);
             if (added)
-                show_message(trimmed(std::string(seen->City, 30)) +
+                show_message(trim_blanks(std::string(seen->City, 30)) +
                                  " was changed in another session, hit any key ",
                              0, 0);
             reopen_bank(bank, name);
@@ -336,7 +325,7 @@ void draw_fixed_texts() {
 
 // Ctrl+C: another bank for the rest of the visit. False when the browser ends.
 bool change_bank(Browser& b) {
-    const std::string answer = trimmed(show_message("Coordinate Data Bank ?", 1, 13));
+    const std::string answer = trim_blanks(show_message("Coordinate Data Bank ?", 1, 13));
     if (answer.size() <= 1) return true;
     if (!is_bank_name(answer)) {
         show_message(answer + " is not a bank name in this directory, hit any key ", 0, 0);
@@ -463,10 +452,10 @@ void edit_city(long record, File& bank, const std::string& bank_name) {
     if (record != 0) {
         if (!read_city(bank, record, city)) return;
         seen = city;
-        title = "MODIFY " + trimmed(std::string(city.City, 30));
-        auto dmm = [](float v) { return usable(v) ? trimmed(format_deg_min(v, ".")) : ""; };
-        values = {field_value(trimmed(std::string(city.City, 30)), 28),
-                  field_value(trimmed(std::string(city.State, 30)), 28),
+        title = "MODIFY " + trim_blanks(std::string(city.City, 30));
+        auto dmm = [](float v) { return usable(v) ? trim_blanks(format_deg_min(v, ".")) : ""; };
+        values = {field_value(trim_blanks(std::string(city.City, 30)), 28),
+                  field_value(trim_blanks(std::string(city.State, 30)), 28),
                   field_value(dmm(city.Latitude), 6), field_value(dmm(city.Longitude), 7),
                   field_value(dmm(city.TimeZone), 6)};
     }
@@ -496,7 +485,7 @@ void delete_city(long record, File& bank, const std::string& bank_name) {
     CityRecord city;
     if (!read_city(bank, record, city)) return;
     const std::string answer = show_message(
-        " Confirm to delete: " + trimmed(std::string(city.City, 30)) + " ? (Y/N) ", 1, 2);
-    if (upper_ascii(trimmed(answer)) != "Y") return;
+        " Confirm to delete: " + trim_blanks(std::string(city.City, 30)) + " ? (Y/N) ", 1, 2);
+    if (upper_ascii(trim_blanks(answer)) != "Y") return;
     rewrite_bank(bank, bank_name, record, &city, nullptr);
 }

@@ -16,6 +16,7 @@
 #include "persons/bank_browser.h"
 #include "persons/entry.h"
 #include "persons/frames.h"
+#include "platform/cp437.h"
 #include "screen/dialogs.h"
 #include "screen/format.h"
 #include "screen/keys.h"
@@ -45,20 +46,8 @@ std::uint32_t get_u32(const std::uint8_t* at) {
     return v;
 }
 
-std::string upper_case(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 std::string upper_name(const PersonRecord& person) {
-    return upper_case(std::string(person.Name, sizeof person.Name));
-}
-
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return upper_ascii(std::string(person.Name, sizeof person.Name));
 }
 
 // Appends records first..last of `from` to `to` from its record `next` on.
@@ -165,7 +154,7 @@ void show_record_details(File& bank, long record, long count) {
 
 void show_count(long count, const std::string& bank_name) {
     std::string text = number_text(static_cast<double>(count)) + "  Record(s) on " +
-                       upper_case(bank_name);
+                       upper_ascii(bank_name);
     // Room for a count that shrinks by a digit after a deletion.
     if (text.size() < 35) text.resize(35, ' ');
     put_text(4, 2, text);
@@ -386,7 +375,7 @@ bool load_from_data_bank(const std::string& bank_name) {
             if (count == 0) {
                 const std::string answer =
                     show_message(" No more data on file, delete it ? [Y/N] ", 1, 2);
-                if (upper_case(trimmed(answer)) == "Y") {
+                if (upper_ascii(trim_blanks(answer)) == "Y") {
                     file_close(bank);
                     if (int code = delete_empty_bank(bank_name)) report_file_error(code);
                     return false;

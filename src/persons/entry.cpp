@@ -19,18 +19,12 @@
 
 namespace {
 
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // A date field read as a number and rounded (halves to even); false when the
 // result is no int16, so the date is refused instead of wrapped.
 bool form_int16(const std::string& text, std::int16_t& value, std::string& shown) {
     double number = 0;
-    if (!leading_number(trimmed(text), number)) {
-        shown = trimmed(text);
+    if (!leading_number(trim_blanks(text), number)) {
+        shown = trim_blanks(text);
         return false;
     }
     const double rounded = std::nearbyint(number);
@@ -40,7 +34,7 @@ bool form_int16(const std::string& text, std::int16_t& value, std::string& shown
         std::snprintf(digits, sizeof digits, "%.0f", rounded + 0.0);  // no "-0"
         shown = digits;
     } else {
-        shown = trimmed(text);
+        shown = trim_blanks(text);
     }
     if (!(rounded >= -32768.0 && rounded <= 32767.0)) return false;
     value = static_cast<std::int16_t>(rounded);
@@ -51,7 +45,7 @@ bool form_int16(const std::string& text, std::int16_t& value, std::string& shown
 
 bool form_float(const std::string& text, float& value) {
     double number = 0;
-    if (!leading_number(trimmed(text), number)) return false;
+    if (!leading_number(trim_blanks(text), number)) return false;
     if (!(std::fabs(number) <= std::numeric_limits<float>::max())) return false;
     value = static_cast<float>(number);
     return true;
@@ -76,7 +70,7 @@ std::string place_refusal(const std::vector<std::string>& values, float latitude
                                                                   : 4;
     static const char* const limits[] = {"", "", " (at most 90.00)", " (at most 180.00)",
                                          " (at most 24.00)"};
-    return trimmed(values[field]) + " not valid" + limits[field];
+    return trim_blanks(values[field]) + " not valid" + limits[field];
 }
 
 std::string field_value(const std::string& text, int width) {
@@ -111,10 +105,10 @@ bool enter_date_hour(const std::string& title) {
 
     const std::vector<std::string> labels = {"Month ", "Day   ", "Year  ", "Hour  "};
     std::vector<std::string> values = {
-        field_value(trimmed(number_text(r.Month)), 2),
-        field_value(trimmed(number_text(r.Day)), 2),
-        field_value(trimmed(number_text(r.Year)), 4),
-        field_value(trimmed(number_text(r.Hour)), 5),
+        field_value(trim_blanks(number_text(r.Month)), 2),
+        field_value(trim_blanks(number_text(r.Day)), 2),
+        field_value(trim_blanks(number_text(r.Year)), 4),
+        field_value(trim_blanks(number_text(r.Hour)), 5),
     };
     if (!edit_form(0, title, "", labels, values, kBlue, 4)) return false;
 
@@ -129,7 +123,7 @@ bool enter_date_hour(const std::string& title) {
     if (!fits || !is_valid_date(month, day, year)) {
         show_message(month_text + " " + day_text + " " + year_text + " not valid", 0, 0);
     } else if (!form_float(values[3], hour) || !std::isfinite(dmm_to_decimal(hour))) {
-        show_message(trimmed(values[3]) + " not valid", 0, 0);
+        show_message(trim_blanks(values[3]) + " not valid", 0, 0);
     } else {
         r.Month = month;
         r.Day = day;

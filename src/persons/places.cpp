@@ -26,12 +26,6 @@
 
 namespace {
 
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 constexpr long kWorldMapSize = 153600;
 
 // The map area and its frame in minutes of arc, East and North positive.
@@ -204,7 +198,7 @@ bool enter_coordinates(const std::string& title) {
     const std::vector<std::string> labels = {"City  ", "State ", "Latitude  ", "Longitude ",
                                              "Time Zone "};
     auto shown = [&](float value) {
-        return r.Latitude != 0 ? trimmed(format_deg_min(value, ".")) : std::string();
+        return r.Latitude != 0 ? trim_blanks(format_deg_min(value, ".")) : std::string();
     };
     const std::string zone_shown = shown(r.TimeZone);
     std::vector<std::string> values = {
@@ -224,7 +218,7 @@ bool enter_coordinates(const std::string& title) {
     const float longitude = typed_or_old(values[3], r.Longitude);
     // A zone left as shown keeps its seconds (local mean time, or a zone
     // taken from tzdata), which the D.MM field cannot show.
-    const float zone = zone_shown.empty() || trimmed(values[4]) != zone_shown
+    const float zone = zone_shown.empty() || trim_blanks(values[4]) != zone_shown
                            ? typed_or_old(values[4], r.TimeZone)
                            : float{r.TimeZone};
     fill_box(2, 379, 293, 463, kBlack);
@@ -338,7 +332,7 @@ ZoneAnswer offer_zone_in_force() {
     if (z.kind == LocalTime::Unique &&
         zone_seconds(z.hours_west) == zone_seconds(ActiveRecord.TimeZone))
         return ZoneAnswer::Kept;
-    return ask_zone(trimmed(field_text(ActiveRecord.City)), z);
+    return ask_zone(trim_blanks(field_text(ActiveRecord.City)), z);
 }
 
 // After a map pick, a city of the bank near the point offers its zone in

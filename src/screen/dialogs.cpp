@@ -92,12 +92,6 @@ void restore_area(const SavedArea& area) {
     put_image(area.x, area.y, area.image, PutMode::Copy);
 }
 
-std::string upper_case(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 }  // namespace
 
 std::string error_text(int code) {
@@ -238,7 +232,7 @@ bool ask_stop() {
 }
 
 void not_available_for(const std::string& kind) {
-    show_message(" NOT AVAILABLE FOR " + upper_case(kind) + " OPTION ", 0, 4);
+    show_message(" NOT AVAILABLE FOR " + upper_ascii(kind) + " OPTION ", 0, 4);
 }
 
 void show_help(int topic) {

@@ -37,5 +37,8 @@ std::string stored_text(int n);
 // Second table 1..12: the zodiac sign glyph pen strings.
 std::string stored_text_2(int n);
 
+// Without the surrounding spaces (tabs and other blanks are kept).
+std::string trim_blanks(const std::string& text);
+
 // A JSON string of UTF-8 text: quotes, backslashes and control characters escaped.
 std::string json_string(const std::string& utf8);

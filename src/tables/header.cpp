@@ -58,12 +58,6 @@ std::string columns_line(int width, const std::vector<std::pair<int, std::string
     return line;
 }
 
-std::string trimmed(const std::string& text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The house system and zodiac when they are not the default ones, as much
 // of them as fits between the other notes.
 std::string choice_note(bool unsolved, bool precise) {
@@ -166,9 +160,9 @@ std::vector<std::string> active_window_lines() {
         field_text(r.City),
         field_text(r.State),
         "Latitude  Longitude  Time Zone",
-        trimmed(format_angle_letter(r.Latitude, "N", "S")) + "     " +
-            trimmed(format_angle_letter(r.Longitude, "W", "E")) + "     " +
-            trimmed(number_text(r.TimeZone)),
+        trim_blanks(format_angle_letter(r.Latitude, "N", "S")) + "     " +
+            trim_blanks(format_angle_letter(r.Longitude, "W", "E")) + "     " +
+            trim_blanks(number_text(r.TimeZone)),
         "",
         "Sideral Time = h " + sidereal_text() + "''",
         "Julian day  =   " + number_text(record_julian_day()),
