@@ -178,12 +178,6 @@ std::string format_deg_min(float value, const std::string& separator) {
     return text;
 }
 
-float fraction_part(float x) {
-    float whole = std::trunc(x);
-    float fraction = x - whole;
-    return fraction;
-}
-
 bool is_valid_date(int month, int day, int year) {
     if (month < 1 || month > 12 || year <= 1581 || day < 1) return false;
     int last = 31;

@@ -12,7 +12,6 @@ std::string format_numbers(const std::string& mask, const float* values, int cou
 // Degrees (or hours) and minutes in exactly 7 characters, right-aligned;
 // separator "." gives D.MM, any other separator (":" or "\xF8") D<sep>MM'.
 std::string format_deg_min(float value, const std::string& separator);
-float fraction_part(float x);
 // Decimal degrees (or hours) to the D.MM form that displays print with two
 // decimals and DEFAULT.DTA stores. Minutes that would print as 60 are carried
 // into the degrees, so 13.99861 (13 deg 59' 55") gives 14.00, not 13.60.
