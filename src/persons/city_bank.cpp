@@ -117,11 +117,11 @@ bool open_bank(File& bank, const std::string& name) {
     }
     if (code == 0 && !is_city_bank(bank)) {
         file_close(bank);
-        show_message(name + " is not a city bank, hit any key ", 0, 0);
+        show_message(name + " is not a city bank, hit any key ", kMessageBox, 0);
         return false;
     }
     if (code == 0 && file_record_count(bank) > 0) return true;
-    show_message(name + " is not in this directory, hit any key ", 0, 0);
+    show_message(name + " is not in this directory, hit any key ", kMessageBox, 0);
     if (code == 0) {
         const bool local = !is_shipped(bank, name);
         file_close(bank);
@@ -222,8 +222,7 @@ int rewrite_bank(File& bank, const std::string& name, long record, const CityRec
             file_unlock(lock);
             if (added)
                 show_message(trim_blanks(std::string(seen->City, 30)) +
-                                 " was changed in another session, hit any key ",
-                             0, 0);
+                                 " was changed in another session, hit any key ", kMessageBox, 0);
             reopen_bank(bank, name);
             return 0;
         }
@@ -325,10 +324,10 @@ void draw_fixed_texts() {
 
 // Ctrl+C: another bank for the rest of the visit. False when the browser ends.
 bool change_bank(Browser& b) {
-    const std::string answer = trim_blanks(show_message("Coordinate Data Bank ?", 1, 13));
+    const std::string answer = trim_blanks(show_message("Coordinate Data Bank ?", kInputBox, 13));
     if (answer.size() <= 1) return true;
     if (!is_bank_name(answer)) {
-        show_message(answer + " is not a bank name in this directory, hit any key ", 0, 0);
+        show_message(answer + " is not a bank name in this directory, hit any key ", kMessageBox, 0);
         return true;
     }
     file_close(b.bank);
@@ -397,7 +396,7 @@ bool browse_key(Browser& b, int code, bool& taken) {
         show_page(b);
         break;
     case kKeyF1:
-        show_help(7);
+        show_help(kHelpCityBank);
         break;
     case kKeyEnter: {
         CityRecord city;
@@ -461,7 +460,7 @@ void edit_city(long record, File& bank, const std::string& bank_name) {
     }
     const std::vector<std::string> labels = {"City  ", "State ", "Latitude  ", "Longitude ",
                                              "Time Zone "};
-    if (!edit_form(200, title, "              F1 HELP", labels, values, kRed, 11)) return;
+    if (!edit_form(200, title, "              F1 HELP", labels, values, kRed, kHelpCityForm)) return;
     set_text_field(city.City, values[0]);
     set_text_field(city.State, values[1]);
     // A number no float32 holds keeps the value the record had.
@@ -474,7 +473,7 @@ void edit_city(long record, File& bank, const std::string& bank_name) {
     }
     // A city is a place of the Earth, as the coordinates form asks.
     if (!is_earth_place(city.Latitude, city.Longitude, city.TimeZone)) {
-        show_message(place_refusal(values, city.Latitude, city.Longitude), 0, 0);
+        show_message(place_refusal(values, city.Latitude, city.Longitude), kMessageBox, 0);
         return;
     }
     // A modified city stays where it was, even when its new name breaks the order.
@@ -485,7 +484,7 @@ void delete_city(long record, File& bank, const std::string& bank_name) {
     CityRecord city;
     if (!read_city(bank, record, city)) return;
     const std::string answer = show_message(
-        " Confirm to delete: " + trim_blanks(std::string(city.City, 30)) + " ? (Y/N) ", 1, 2);
+        " Confirm to delete: " + trim_blanks(std::string(city.City, 30)) + " ? (Y/N) ", kInputBox, 2);
     if (upper_ascii(trim_blanks(answer)) != "Y") return;
     rewrite_bank(bank, bank_name, record, &city, nullptr);
 }

@@ -374,7 +374,7 @@ bool load_from_data_bank(const std::string& bank_name) {
             count = bank_record_count(bank);
             if (count == 0) {
                 const std::string answer =
-                    show_message(" No more data on file, delete it ? [Y/N] ", 1, 2);
+                    show_message(" No more data on file, delete it ? [Y/N] ", kInputBox, 2);
                 if (upper_ascii(trim_blanks(answer)) == "Y") {
                     file_close(bank);
                     if (int code = delete_empty_bank(bank_name)) report_file_error(code);
@@ -403,12 +403,12 @@ bool load_from_data_bank(const std::string& bank_name) {
             line = 1;
             new_page = true;
         } else if (key == kKeyF1) {
-            show_help(8);
+            show_help(kHelpStoredPersons);
         } else if (key == 4) {  // Ctrl+D
             PersonRecord person;
             if (on_record && read_bank_record(bank, record, person)) {
                 const std::string answer = show_message(
-                    " Confirm to delete: " + field_text(person.Name) + " ? (Y/N) ", 1, 1);
+                    " Confirm to delete: " + field_text(person.Name) + " ? (Y/N) ", kInputBox, 1);
                 if (answer == "Y" || answer == "y") {
                     delete_data_bank_record(record, bank_name, bank);
                     if (!bank.fp) break;  // reported; there is no list to show

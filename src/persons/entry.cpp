@@ -89,7 +89,7 @@ void draw_entry_screen() {
     for (int row = 2; row <= 58; row += 2) print_at(std::string(41, ' '), row, 39, kCyan);
     for (int y = 0; y <= 464; y += 16) draw_box(300, 0, 639, y, kBlue);
     fill_box(0, 470, 639, 480, kBlue);
-    draw_rom_text(5, 472, stored_text(12), kYellow, 8);
+    draw_rom_text(5, 472, stored_text(kFooterText), kYellow, 8);
     set_text_colour(kCyan);
 }
 
@@ -110,7 +110,7 @@ bool enter_date_hour(const std::string& title) {
         field_value(trim_blanks(number_text(r.Year)), 4),
         field_value(trim_blanks(number_text(r.Hour)), 5),
     };
-    if (!edit_form(0, title, "", labels, values, kBlue, 4)) return false;
+    if (!edit_form(0, title, "", labels, values, kBlue, kHelpDateAndHour)) return false;
 
     std::int16_t month = 0, day = 0, year = 0;
     std::string month_text, day_text, year_text;
@@ -121,9 +121,9 @@ bool enter_date_hour(const std::string& title) {
     float hour = 0;
     bool valid = false;
     if (!fits || !is_valid_date(month, day, year)) {
-        show_message(month_text + " " + day_text + " " + year_text + " not valid", 0, 0);
+        show_message(month_text + " " + day_text + " " + year_text + " not valid", kMessageBox, 0);
     } else if (!form_float(values[3], hour) || !std::isfinite(dmm_to_decimal(hour))) {
-        show_message(trim_blanks(values[3]) + " not valid", 0, 0);
+        show_message(trim_blanks(values[3]) + " not valid", kMessageBox, 0);
     } else {
         r.Month = month;
         r.Day = day;

@@ -95,7 +95,7 @@ MapPick pick_by_keys() {
         if (code == kKeyEsc) return {};
         if (code == kKeyF1) {
             reset_map_frame();
-            show_help(10);
+            show_help(kHelpWorldMapKeys);
             set_map_frame();
             continue;
         }
@@ -143,7 +143,7 @@ MapPick pick_by_mouse() {
         if (code == kKeyF1) {
             mouse_hide();
             reset_map_frame();
-            show_help(9);
+            show_help(kHelpWorldMapMouse);
             mouse_show();
             set_map_frame();
             continue;
@@ -171,7 +171,7 @@ bool world_map_usable(const std::string& name) {
     const long length = file_length(file);
     file_close(file);
     if (length == kWorldMapSize) return true;
-    show_message(name + (length <= 0 ? " :" + error_text(kFileNotFound) : error_text(101)), 0, 0);
+    show_message(name + (length <= 0 ? " :" + error_text(kFileNotFound) : error_text(101)), kMessageBox, 0);
     return false;
 }
 
@@ -204,7 +204,7 @@ bool enter_coordinates(const std::string& title) {
     std::vector<std::string> values = {
         field_value("", 28), field_value("", 28), field_value(shown(r.Latitude), 6),
         field_value(shown(r.Longitude), 7), field_value(zone_shown, 6)};
-    if (!edit_form(0, title, "", labels, values, kBlue, 5)) return false;
+    if (!edit_form(0, title, "", labels, values, kBlue, kHelpCoordinates)) return false;
     // A number no float32 holds keeps the field's old value instead of
     // turning into infinity.
     // Taken and given back by value: the record's fields are unaligned.
@@ -225,7 +225,7 @@ bool enter_coordinates(const std::string& title) {
     // What no place can be is refused, so DEFAULT.DTA never holds a place its
     // reader would not take back.
     if (!is_earth_place(latitude, longitude, zone)) {
-        show_message(place_refusal(values, latitude, longitude), 0, 0);
+        show_message(place_refusal(values, latitude, longitude), kMessageBox, 0);
         return false;
     }
     set_text_field(r.City, values[0]);
@@ -240,7 +240,7 @@ MapPick pick_on_world_map() {
     fill_box(0, 0, 639, 470, kBlack);
     reset_map_frame();
     MapPick result;
-    const std::string name = stored_text(16);
+    const std::string name = stored_text(kWorldMapFile);
     if (world_map_usable(name) && draw_raw_picture(name, false)) {
         draw_rom_text(400, 458, "F1 HELP", kWhite, 8);
         mouse_reset();
@@ -250,13 +250,12 @@ MapPick pick_on_world_map() {
     reset_map_frame();
     fill_box(0, 0, 639, 470, kBlack);
     fill_box(0, 470, 640, 480, kBlue);
-    draw_rom_text(5, 472, stored_text(12), kYellow, 8);
+    draw_rom_text(5, 472, stored_text(kFooterText), kYellow, 8);
     return result;
 }
 
 namespace {
 
-constexpr int kZoneHelpTopic = 13;
 // A city of the bank this close to a point picked on the map offers its zone.
 constexpr double kNearCityKilometres = 50;
 
@@ -302,7 +301,7 @@ ZoneAnswer ask_zone(const std::string& place, const ZoneOffset& z) {
     for (;;) {
         const int key = ask_key(question, {'Y', 'N', kKeyEsc, kKeyF1});
         if (key == kKeyF1) {
-            show_help(kZoneHelpTopic);
+            show_help(kHelpZoneInForce);
         } else if (key == 'Y') {
             ActiveRecord.TimeZone = z.hours_west;
             return ZoneAnswer::Taken;
@@ -325,7 +324,7 @@ ZoneAnswer offer_zone_in_force() {
     std::string zone_name;
     const ZoneOffset z = record_zone_offset(ActiveRecord, zone_name);
     if (const std::string problem = zone_file_problem(zone_name, z.kind); !problem.empty()) {
-        show_message(" " + problem + ": the city bank's zone is kept ", 0, 0);
+        show_message(" " + problem + ": the city bank's zone is kept ", kMessageBox, 0);
         return ZoneAnswer::Kept;
     }
     if (!offers_zone(z)) return ZoneAnswer::Kept;
@@ -405,7 +404,7 @@ bool choose_place() {
             }
             break;
         case kKeyF1:
-            show_help(2);
+            show_help(kHelpPlace);
             break;
         case kKeyEsc:
             done = true;

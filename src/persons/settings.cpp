@@ -135,7 +135,7 @@ void read_default_file() {
     if (code == kFileTooLarge) {
         const std::string text = name + " is larger than " + size_cap_text(kSettingsCap);
         std::fprintf(stderr, "kelvoran: %s; not read\n", cp437_to_utf8(text).c_str());
-        show_message(text + ", hit any key", 0, 0);
+        show_message(text + ", hit any key", kMessageBox, 0);
         return;
     }
     if (code != 0 && !open_file(file, name, FileMode::Input)) return;

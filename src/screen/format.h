@@ -30,9 +30,15 @@ std::string month_name(int month);
 std::string body_name(int body);
 std::string roman_numeral(int number);
 
-// First table 1..26: 1..11 body glyph pen strings, 12..14 footer texts 1..3,
-// 15 title picture file, 16 world map file, 25 title sub-line.
+// First table 1..26: 1..11 body glyph pen strings (by body number), then
+// the entries below.
 std::string stored_text(int n);
+constexpr int kFooterText = 12;         // the status bar's credit line
+constexpr int kFooterText2 = 13;
+constexpr int kFooterText3 = 14;
+constexpr int kTitlePictureFile = 15;
+constexpr int kWorldMapFile = 16;
+constexpr int kTitleSubLine = 25;
 // Second table 1..12: the zodiac sign glyph pen strings.
 std::string stored_text_2(int n);
 

@@ -101,7 +101,7 @@ std::string moment_text() {
 
 void chart_header() {
     draw_box(0, 0, 639, 480, kGreen);
-    draw_rom_text(5, 472, stored_text(12), kYellow, 8);
+    draw_rom_text(5, 472, stored_text(kFooterText), kYellow, 8);
     draw_status_notes();
     draw_rom_text(8, 8, field_text(ActiveRecord.Name) + "'s " + chart_kind, kCyan, 8);
     draw_font_text(8, 32, std::string(40, ' '), kBlack, kBlack);
