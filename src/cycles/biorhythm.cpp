@@ -145,6 +145,7 @@ void show_biorhythm(const std::string& name, double birth_jd, std::int16_t& mont
     if (month == 0 && year == 0) {
         std::vector<std::string> values = {"  ", "    "};
         const std::string hint = "Use \x19\x18 then Enter when done";
+        // "Biorithms" is the system's own title, spelt as it spells it.
         if (!edit_form(200, "Biorithms", hint, {"Month ", "Year  "}, values, kRed, kNoHelp)) return;
         const int typed_month = field_number(values[0]);
         const int typed_year = field_number(values[1]);

@@ -48,7 +48,7 @@ const ErrorEntry error_table[] = {
     {64, "bad file name"},
     {65, "access denied"},
     {68, "device unavailable"},
-    {69, "comunication-buffer overflow"},
+    {69, "comunication-buffer overflow"},   // the system's own spelling
     {70, "permission denied"},
     {71, "disk not ready"},
     {72, "disk media error"},

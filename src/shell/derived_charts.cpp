@@ -129,6 +129,7 @@ void transit_chart(int style) {
 
 void progressed_chart() {
     int age = 0;
+    // "wich" and "directons" are the system's own texts, spelt as it spells them.
     if (!typed_age(show_message(" Progressed for wich age ? ", kInputBox, 4), age)) return;
     progression_age = static_cast<std::int16_t>(age);
     compute_progressed_chart(age);

@@ -113,6 +113,7 @@ void chart_header() {
         std::string clock = std::to_string(t.h) + ":" + (t.m < 10 ? "0" : "") +
                             std::to_string(t.m) + "'";
         clock.insert(0, clock.size() < 7 ? 7 - clock.size() : 0, ' ');
+        // "Sideral" (here and below) is the system's own text, spelt as it spells it.
         draw_rom_text(8, 24, "Sideral Time  " + clock + std::to_string(t.s) + "''", kCyan, 8);
     } else {
         draw_rom_text(8, 24, moment_text(), kCyan, 8);
