@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "persons/list_paging.h"
 #include "platform/files.h"
 #include "screen/dialogs.h"
 #include "screen/editors.h"
@@ -128,13 +129,14 @@ std::string choose_data_bank(const std::string& title) {
         } else if (key == kKeyDown) {
             by += kCellHeight;
         } else if (key == kKeyPgDn) {
+            // Only to a page that has a name on it: the grid shows no page past the last.
             if (first + kBanksPerPage <= count) {
-                first += kBanksPerPage;
+                first = static_cast<int>(next_page_top(first, count, kBanksPerPage));
                 show_page(banks, first);
             }
         } else if (key == kKeyPgUp) {
             if (first > 1) {
-                first = std::max(1, first - kBanksPerPage);
+                first = static_cast<int>(previous_page_top(first, kBanksPerPage));
                 show_page(banks, first);
             }
         } else if (key == kKeyEnter) {

@@ -12,6 +12,7 @@
 #include "persons/bank_browser.h"
 #include "persons/entry.h"
 #include "persons/frames.h"
+#include "persons/list_paging.h"
 #include "persons/record.h"
 #include "platform/cp437.h"
 #include "screen/dialogs.h"
@@ -261,19 +262,18 @@ struct Browser {
     File bank;
     std::string name = "World.Fil";
     long n = 0;
-    long top = 1;
-    int line = 1;
+    ListPage page;
     std::string prefix;
 };
 
 long bar_record(const Browser& b) {
-    return b.top + b.line - 1;
+    return b.page.top + b.page.line - 1;
 }
 
 void show_list_line(Browser& b, int i) {
     const int row = 2 * i + 4;
     CityRecord city;
-    const long record = b.top + i - 1;
+    const long record = b.page.top + i - 1;
     if (record >= 1 && record <= b.n && read_city(b.bank, record, city)) {
         print_at(std::string(city.City, 18), row, 39, kCyan);
         print_at(std::string(city.State, 15), row, 65, kCyan);
@@ -293,7 +293,7 @@ int bar_y(int line) {
 }
 
 void show_bar(Browser& b) {
-    draw_box(300, bar_y(b.line), 639, bar_y(b.line) + 16, kCyan);
+    draw_box(300, bar_y(b.page.line), 639, bar_y(b.page.line) + 16, kCyan);
     CityRecord city;
     const long record = bar_record(b);
     if (record <= b.n && read_city(b.bank, record, city)) {
@@ -309,8 +309,8 @@ void show_bar(Browser& b) {
 }
 
 void hide_bar(Browser& b) {
-    draw_box(300, bar_y(b.line), 639, bar_y(b.line) + 16, kBlue);
-    show_list_line(b, b.line);
+    draw_box(300, bar_y(b.page.line), 639, bar_y(b.page.line) + 16, kBlue);
+    show_list_line(b, b.page.line);
 }
 
 void draw_fixed_texts() {
@@ -342,6 +342,9 @@ bool browse_key(Browser& b, int code, bool& taken) {
     if (!letter) b.prefix.clear();
     const long record = bar_record(b);
     const bool on_record = record <= b.n;
+    const ListMove move = move_in_list(b.page, code, b.n, kPageLines);
+    if (move == ListMove::Page) show_page(b);
+    if (move != ListMove::None) return true;
     switch (code) {
     case kKeyF7:
         edit_city(0, b.bank, b.name);
@@ -355,44 +358,13 @@ bool browse_key(Browser& b, int code, bool& taken) {
         if (on_record) delete_city(record, b.bank, b.name);
         show_page(b);
         break;
-    case kKeyHome:
-        b.top = 1;
-        b.line = 1;
-        show_page(b);
-        break;
     case kKeyEnd:
-        b.line = kPageLines;
-        b.top = std::max(b.n - (kPageLines - 1), 1L);
-        show_page(b);
-        break;
-    case kKeyUp:
-        if (b.line > 1) {
-            --b.line;
-        } else if (b.top > 1) {
-            --b.top;
-            show_page(b);
-        }
-        break;
-    case kKeyDown:
-        if (b.line < kPageLines) {
-            ++b.line;
-        } else if (b.top + (kPageLines - 1) < b.n) {
-            ++b.top;
-            show_page(b);
-        }
-        break;
-    case kKeyPgDn:
-        b.top = std::max(std::min(b.top + kPageLines, b.n), 1L);
-        show_page(b);
-        break;
-    case kKeyPgUp:
-        b.top = std::max(b.top - kPageLines, 1L);
+        b.page = ListPage{std::max(b.n - (kPageLines - 1), 1L), kPageLines};
         show_page(b);
         break;
     case 3:  // Ctrl+C
         if (!change_bank(b)) return false;
-        b.top = 1;
-        b.line = 1;
+        b.page = ListPage{};
         show_page(b);
         break;
     case kKeyF1:
@@ -415,8 +387,7 @@ bool browse_key(Browser& b, int code, bool& taken) {
     default:
         if (letter) {
             b.prefix.push_back(static_cast<char>(code));
-            b.top = std::max(first_at_or_after(b.bank, b.prefix), 1L);
-            b.line = 1;
+            b.page = ListPage{std::max(first_at_or_after(b.bank, b.prefix), 1L), 1};
             show_page(b);
         }
         break;

@@ -16,6 +16,7 @@
 #include "persons/bank_browser.h"
 #include "persons/entry.h"
 #include "persons/frames.h"
+#include "persons/list_paging.h"
 #include "platform/cp437.h"
 #include "screen/dialogs.h"
 #include "screen/format.h"
@@ -364,8 +365,8 @@ bool load_from_data_bank(const std::string& bank_name) {
     put_text(53, 3, "F1 Help");
     put_text(40, 3, "Latitude   Longitude   Time-zone");
 
-    long top = 1, count = 0;
-    int line = 1;
+    ListPage page;
+    long count = 0;
     std::string prefix;
     bool taken = false, new_page = true;
     for (;;) {
@@ -382,11 +383,11 @@ bool load_from_data_bank(const std::string& bank_name) {
                 }
             }
             show_count(count, bank_name);
-            for (int i = 1; i <= kPageLines; ++i) show_record_line(bank, i, top + i - 1, count);
+            for (int i = 1; i <= kPageLines; ++i) show_record_line(bank, i, page.top + i - 1, count);
         }
-        const int y = 32 + 16 * (line - 1);
+        const int y = 32 + 16 * (page.line - 1);
         draw_box(300, y, 639, y + 16, kCyan);
-        const long record = top + line - 1;
+        const long record = page.top + page.line - 1;
         const bool on_record = record <= count;
         show_record_details(bank, record, count);
 
@@ -394,13 +395,11 @@ bool load_from_data_bank(const std::string& bank_name) {
         draw_box(300, y, 639, y + 16, kBlue);
         const bool letter = (key >= 'A' && key <= 'Z') || key == ' ';
         if (!letter) prefix.clear();
-        if (key == kKeyHome) {
-            top = 1;
-            line = 1;
-            new_page = true;
+        const ListMove move = move_in_list(page, key, count, kPageLines);
+        if (move != ListMove::None) {
+            new_page = move == ListMove::Page;
         } else if (key == kKeyEnd) {
-            top = std::max(1L, count);
-            line = 1;
+            page = ListPage{std::max(1L, count), 1};
             new_page = true;
         } else if (key == kKeyF1) {
             show_help(kHelpStoredPersons);
@@ -412,34 +411,13 @@ bool load_from_data_bank(const std::string& bank_name) {
                 if (answer == "Y" || answer == "y") {
                     delete_data_bank_record(record, bank_name, bank);
                     if (!bank.fp) break;  // reported; there is no list to show
-                    top = std::min(top, std::max(1L, bank_record_count(bank)));
+                    page.top = std::min(page.top, std::max(1L, bank_record_count(bank)));
                 }
                 new_page = true;
             }
-        } else if (key == kKeyUp) {
-            if (line > 1) {
-                --line;
-            } else if (top > 1) {
-                --top;
-                new_page = true;
-            }
-        } else if (key == kKeyDown) {
-            if (line < kPageLines) {
-                ++line;
-            } else if (top + kPageLines - 1 < count) {
-                ++top;
-                new_page = true;
-            }
-        } else if (key == kKeyPgDn) {
-            top = std::max(1L, std::min(top + kPageLines, count));
-            new_page = true;
-        } else if (key == kKeyPgUp) {
-            top = std::max(1L, top - kPageLines);
-            new_page = true;
         } else if (letter) {
             prefix += static_cast<char>(key);
-            top = bank_prefix_position(bank, count, prefix);
-            line = 1;
+            page = ListPage{bank_prefix_position(bank, count, prefix), 1};
             new_page = true;
         } else if (key == kKeyEnter) {
             PersonRecord person;
