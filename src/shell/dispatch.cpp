@@ -16,6 +16,7 @@
 #include "engine/position_set.h"
 #include "export/save_screen_dialog.h"
 #include "persons/bank_browser.h"
+#include "persons/bank_list.h"
 #include "persons/data_bank.h"
 #include "persons/frames.h"
 #include "persons/options.h"

@@ -7,6 +7,7 @@
 #include "engine/exchange.h"
 #include "engine/houses.h"
 #include "engine/positions.h"
+#include "persons/bank_list.h"
 #include "persons/data_bank.h"
 #include "persons/entry.h"
 #include "persons/frames.h"
