@@ -20,7 +20,6 @@
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
-#include "screen/text.h"
 
 namespace {
 

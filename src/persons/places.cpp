@@ -10,6 +10,7 @@
 #include "engine/angles.h"
 #include "engine/exchange.h"
 #include "persons/city_bank.h"
+#include "persons/city_browser.h"
 #include "persons/city_lookup.h"
 #include "persons/city_zones.h"
 #include "persons/entry.h"
