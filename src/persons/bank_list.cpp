@@ -128,11 +128,9 @@ void delete_data_bank_record(long record, const std::string& bank_name, File& ba
     open_file(bank, bank_name, FileMode::ReadOnly, kBankRecordLength);
 }
 
-bool load_from_data_bank(const std::string& bank_name) {
-    if (bank_name.empty()) return false;
-    File bank;
-    if (!open_file(bank, bank_name, FileMode::ReadOnly, kBankRecordLength)) return false;
+namespace {
 
+void draw_list_texts() {
     fill_box(0, 0, 639, 470, kBlack);
     draw_entry_screen();
     print_at(chart_kind, 28, 2, kCyan);
@@ -143,6 +141,61 @@ bool load_from_data_bank(const std::string& bank_name) {
     put_text(51, 3, "Esc to exit");
     put_text(53, 3, "F1 Help");
     put_text(40, 3, "Latitude   Longitude   Time-zone");
+}
+
+// An empty bank: true when the user had it deleted (the bank is then closed).
+bool delete_empty_on_request(File& bank, const std::string& bank_name) {
+    const std::string answer =
+        show_message(" No more data on file, delete it ? [Y/N] ", kInputBox, 2);
+    if (upper_ascii(trim_blanks(answer)) != "Y") return false;
+    file_close(bank);
+    if (int code = delete_empty_bank(bank_name)) report_file_error(code);
+    return true;
+}
+
+enum class Deletion { NotAsked, Asked, BankLost };
+
+// Ctrl+D on the record under the bar: asked and, when confirmed, deleted.
+Deletion delete_on_request(File& bank, const std::string& bank_name, long record,
+                           ListPage& page) {
+    PersonRecord person;
+    if (!read_bank_record(bank, record, person)) return Deletion::NotAsked;
+    const std::string answer = show_message(
+        " Confirm to delete: " + field_text(person.Name) + " ? (Y/N) ", kInputBox, 1);
+    if (answer == "Y" || answer == "y") {
+        delete_data_bank_record(record, bank_name, bank);
+        if (!bank.fp) return Deletion::BankLost;  // reported; there is no list to show
+        page.top = std::min(page.top, std::max(1L, bank_record_count(bank)));
+    }
+    return Deletion::Asked;
+}
+
+// Enter: false, and nothing done, for a record shown with ???; else the
+// list ends, with the record (if any) in ActiveRecord.
+bool take_on_request(File& bank, long record, bool on_record, bool& taken) {
+    PersonRecord person;
+    const bool read = on_record && read_bank_record(bank, record, person);
+    if (read && !is_chartable(person)) return false;  // nothing to chart
+    if (read) {
+        chart_kind = "Radix";
+        ActiveRecord = person;
+        taken = true;
+    }
+    // Their charts ask for their options again.
+    std::fill(std::begin(TransitPositions.BodyLongitude), std::end(TransitPositions.BodyLongitude),
+              0.0f);
+    std::fill(std::begin(SolarReturnPositions.BodyLongitude),
+              std::end(SolarReturnPositions.BodyLongitude), 0.0f);
+    return true;
+}
+
+}  // namespace
+
+bool load_from_data_bank(const std::string& bank_name) {
+    if (bank_name.empty()) return false;
+    File bank;
+    if (!open_file(bank, bank_name, FileMode::ReadOnly, kBankRecordLength)) return false;
+    draw_list_texts();
 
     ListPage page;
     long count = 0;
@@ -152,15 +205,7 @@ bool load_from_data_bank(const std::string& bank_name) {
         if (new_page) {
             new_page = false;
             count = bank_record_count(bank);
-            if (count == 0) {
-                const std::string answer =
-                    show_message(" No more data on file, delete it ? [Y/N] ", kInputBox, 2);
-                if (upper_ascii(trim_blanks(answer)) == "Y") {
-                    file_close(bank);
-                    if (int code = delete_empty_bank(bank_name)) report_file_error(code);
-                    return false;
-                }
-            }
+            if (count == 0 && delete_empty_on_request(bank, bank_name)) return false;
             show_count(count, bank_name);
             for (int i = 1; i <= kPageLines; ++i) show_record_line(bank, i, page.top + i - 1, count);
         }
@@ -182,37 +227,16 @@ bool load_from_data_bank(const std::string& bank_name) {
             new_page = true;
         } else if (key == kKeyF1) {
             show_help(kHelpStoredPersons);
-        } else if (key == 4) {  // Ctrl+D
-            PersonRecord person;
-            if (on_record && read_bank_record(bank, record, person)) {
-                const std::string answer = show_message(
-                    " Confirm to delete: " + field_text(person.Name) + " ? (Y/N) ", kInputBox, 1);
-                if (answer == "Y" || answer == "y") {
-                    delete_data_bank_record(record, bank_name, bank);
-                    if (!bank.fp) break;  // reported; there is no list to show
-                    page.top = std::min(page.top, std::max(1L, bank_record_count(bank)));
-                }
-                new_page = true;
-            }
+        } else if (key == 4 && on_record) {  // Ctrl+D
+            const Deletion deletion = delete_on_request(bank, bank_name, record, page);
+            if (deletion == Deletion::BankLost) break;
+            if (deletion == Deletion::Asked) new_page = true;
         } else if (letter) {
             prefix += static_cast<char>(key);
             page = ListPage{bank_prefix_position(bank, count, prefix), 1};
             new_page = true;
         } else if (key == kKeyEnter) {
-            PersonRecord person;
-            const bool read = on_record && read_bank_record(bank, record, person);
-            if (read && !is_chartable(person)) continue;  // shown with ???: nothing to chart
-            if (read) {
-                chart_kind = "Radix";
-                ActiveRecord = person;
-                taken = true;
-            }
-            // Their charts ask for their options again.
-            std::fill(std::begin(TransitPositions.BodyLongitude),
-                      std::end(TransitPositions.BodyLongitude), 0.0f);
-            std::fill(std::begin(SolarReturnPositions.BodyLongitude),
-                      std::end(SolarReturnPositions.BodyLongitude), 0.0f);
-            break;
+            if (take_on_request(bank, record, on_record, taken)) break;
         } else if (key == kKeyEsc) {
             break;
         }
