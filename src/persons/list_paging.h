@@ -3,15 +3,15 @@
 #pragma once
 
 struct ListPage {
-    long top = 1;   // the entry on the page's first line
-    int line = 1;   // the bar's line, 1..lines
+    long top = 1;  // the entry on the page's first line
+    int line = 1;  // the bar's line, 1..lines
 };
 
 // What a key did to the page.
 enum class ListMove {
-    None,   // not a paging key
-    Bar,    // the bar moved within the page
-    Page,   // the page is to be shown again
+    None,  // not a paging key
+    Bar,   // the bar moved within the page
+    Page,  // the page is to be shown again
 };
 
 // Home, Up, Down, PgUp and PgDn. Up and Down move the bar, and the page by

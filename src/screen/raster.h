@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-std::uint8_t colour_number(int colour);   // the 4-bit colour a pixel stores
+std::uint8_t colour_number(int colour);  // the 4-bit colour a pixel stores
 // One pixel in viewport coordinates; nothing outside the clip rectangle.
 void set_view_pixel(std::int64_t x, std::int64_t y, std::uint8_t colour);
 // A styled line in viewport coordinates, clipped (style bit 15 first).
