@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "persons/bank_formats.h"
+#include "persons/bank_list.h"
 #include "persons/data_bank.h"
 #include "persons/record.h"
 #include "platform/backends.h"

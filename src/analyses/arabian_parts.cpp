@@ -14,6 +14,7 @@
 #include "screen/screen.h"
 #include "screen/text.h"
 
+// "Sikness" is the system's own name for the part, spelt as it spells it.
 const ArabianPart kArabianParts[kArabianPartCount] = {
     {"Fortune", kSun, kMoon},       {"Commerce", kSun, kMercury},   {"Love", kSun, kVenus},
     {"Increase", kSun, kJupiter},   {"Fatality", kSun, kSaturn},    {"Spirit", kMoon, kSun},

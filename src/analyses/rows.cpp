@@ -40,8 +40,3 @@ void put_text_at(std::string& line, std::size_t position, const std::string& tex
     line.replace(at, n, text, 0, n);
 }
 
-std::string trim_blanks(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}

@@ -19,5 +19,3 @@ std::string right_aligned(const std::string& text, std::size_t width);
 // `text` written over `line` from character position `position` (from 1),
 // cut at the end of the line.
 void put_text_at(std::string& line, std::size_t position, const std::string& text);
-// Without surrounding blanks.
-std::string trim_blanks(const std::string& text);

@@ -145,11 +145,12 @@ void show_biorhythm(const std::string& name, double birth_jd, std::int16_t& mont
     if (month == 0 && year == 0) {
         std::vector<std::string> values = {"  ", "    "};
         const std::string hint = "Use \x19\x18 then Enter when done";
-        if (!edit_form(200, "Biorithms", hint, {"Month ", "Year  "}, values, kRed, 0)) return;
+        // "Biorithms" is the system's own title, spelt as it spells it.
+        if (!edit_form(200, "Biorithms", hint, {"Month ", "Year  "}, values, kRed, kNoHelp)) return;
         const int typed_month = field_number(values[0]);
         const int typed_year = field_number(values[1]);
         if (typed_month < 1 || typed_month > 12 || typed_year < 1582 || typed_year > 2200) {
-            show_message("1582 =< Year <= 2200  Hit any key", 0, 0);
+            show_message("1582 =< Year <= 2200  Hit any key", kMessageBox, 0);
             return;
         }
         month = static_cast<std::int16_t>(typed_month);

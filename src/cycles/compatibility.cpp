@@ -65,13 +65,13 @@ void show_compatibility(std::int16_t& month, std::int16_t& day, std::int16_t& ye
         std::vector<std::string> values = {"  ", "  ", "    "};
         const std::string hint = "Use \x19\x18 then Enter when done";
         if (!edit_form(200, "Compatibility (2nd date)", hint, {"Month ", "Day   ", "Year  "},
-                       values, kRed, 0))
+                       values, kRed, kNoHelp))
             return;
         const int m = field_number(values[0]);
         const int d = field_number(values[1]);
         const int y = field_number(values[2]);
         if (!is_valid_date(m, d, y)) {
-            show_message(date_text(m, d, y) + " not valid", 0, 0);
+            show_message(date_text(m, d, y) + " not valid", kMessageBox, 0);
             return;
         }
         month = static_cast<std::int16_t>(m);
@@ -91,7 +91,7 @@ void transit_compatibility_command() {
     // The transit date stays 0/0/0 until a transit has been computed, which
     // would otherwise open the form as if C had been typed.
     if (TransitRecord.Month == 0 && TransitRecord.Day == 0 && TransitRecord.Year == 0) {
-        show_message("INPUT TRANSIT OPTION FIRST ", 0, 4);
+        show_message("INPUT TRANSIT OPTION FIRST ", kMessageBox, 4);
         return;
     }
     std::int16_t month = TransitRecord.Month, day = TransitRecord.Day, year = TransitRecord.Year;

@@ -8,8 +8,10 @@
 
 #include "export/writing.h"
 #include "platform/backends.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "screen/format.h"
 #include "screen/screen.h"
 
 namespace {
@@ -63,11 +65,6 @@ bool contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
 
-std::string trim_blanks(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 }  // namespace
 
@@ -96,9 +93,7 @@ int picture_commit(PictureFile& file, const std::string& name) {
 }
 
 std::string picture_name_from_field(const std::string& field) {
-    std::string name = trim_blanks(field);
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    std::string name = upper_ascii(trim_blanks(field));
     const std::size_t cr = name.find('\r');
     if (cr != std::string::npos) name.erase(cr);
     while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
@@ -106,9 +101,7 @@ std::string picture_name_from_field(const std::string& field) {
 }
 
 PictureFormat picture_format(const std::string& name) {
-    std::string upper = name;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const std::string upper = upper_ascii(name);
     if (upper.size() > 4 && upper.compare(upper.size() - 4, 4, ".PNG") == 0)
         return PictureFormat::Png;
     if (contains(upper, "BMP")) return PictureFormat::Bitmap;

@@ -37,7 +37,7 @@ void save_screen_dialog() {
     // The form sits where it is put back afterwards, so the picture shows
     // the screen as it was before G.
     std::vector<std::string> values = {std::string(13, ' ')};
-    if (!edit_form(200, "  Save the screen", "     F1 HELP", {"File Name "}, values, kRed, 12))
+    if (!edit_form(200, "  Save the screen", "     F1 HELP", {"File Name "}, values, kRed, kHelpSaveScreen))
         return;
     const std::string name = picture_name_from_field(values[0]);
     if (name.empty()) return;
@@ -56,7 +56,7 @@ void save_screen_dialog() {
                                    kScreenHeight - 1, 16, 2);
             break;
         case PictureFormat::None:
-            show_message("No picture: name it .BMP, .GIF or .PNG, hit any key", 0, 4);
+            show_message("No picture: name it .BMP, .GIF or .PNG, hit any key", kMessageBox, 4);
             return;
     }
     if (code != 0) {

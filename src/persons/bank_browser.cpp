@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "persons/list_paging.h"
 #include "platform/files.h"
 #include "screen/dialogs.h"
 #include "screen/editors.h"
@@ -67,7 +68,7 @@ std::string choose_data_bank(const std::string& title) {
     fill_box(0, 0, 639, 470, kBlack);
     draw_box(0, 0, kGridRight, 426, kBlue);
     fill_box(0, 471, 639, 480, kBlue);
-    draw_rom_text(5, 472, stored_text(12), kYellow, 8);
+    draw_rom_text(5, 472, stored_text(kFooterText), kYellow, 8);
     for (int y = kGridTop; y <= kGridBottom - kCellHeight; y += kCellHeight)
         draw_box(0, y, kGridRight, y + kCellHeight, kBlue);
     for (int x = 0; x <= kGridRight - kCellWidth; x += kCellWidth)
@@ -85,10 +86,10 @@ std::string choose_data_bank(const std::string& title) {
         fill_box(1, 369, 631, 425, kBlack);
         draw_box(0, 368, kGridRight, 426, kBlue);
         if (!saving) {
-            show_message("No data bank on disk, hit any key", 0, 4);
+            show_message("No data bank on disk, hit any key", kMessageBox, 4);
             return "";
         }
-        show_help(6);
+        show_help(kHelpDataBanks);
     }
 
     int first = 1;
@@ -118,7 +119,7 @@ std::string choose_data_bank(const std::string& title) {
         const int key = wait_key();
         const int old_bx = bx, old_by = by;
         if (key == kKeyF1) {
-            show_help(6);
+            show_help(kHelpDataBanks);
         } else if (key == kKeyRight) {
             bx += kCellWidth;
         } else if (key == kKeyLeft) {
@@ -128,13 +129,14 @@ std::string choose_data_bank(const std::string& title) {
         } else if (key == kKeyDown) {
             by += kCellHeight;
         } else if (key == kKeyPgDn) {
+            // Only to a page that has a name on it: the grid shows no page past the last.
             if (first + kBanksPerPage <= count) {
-                first += kBanksPerPage;
+                first = static_cast<int>(next_page_top(first, count, kBanksPerPage));
                 show_page(banks, first);
             }
         } else if (key == kKeyPgUp) {
             if (first > 1) {
-                first = std::max(1, first - kBanksPerPage);
+                first = static_cast<int>(previous_page_top(first, kBanksPerPage));
                 show_page(banks, first);
             }
         } else if (key == kKeyEnter) {

@@ -91,9 +91,7 @@ void take_text(ImportedPerson& p, char (&field)[kFieldLength], const std::string
     std::string text = utf8_to_cp437_plain(utf8, replaced);
     for (char& c : text)
         if (c == '\0') c = ' ';
-    const std::size_t first = text.find_first_not_of(' ');
-    text = first == std::string::npos ? ""
-                                      : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    text = trim_blanks(text);
     if (replaced > 0)
         p.warnings.push_back(std::string("the ") + what + " '" + utf8 +
                              "' has characters the program cannot show; written '" +
@@ -1204,9 +1202,7 @@ const char* name_of(const CodeName* table, std::size_t count, const std::string&
 }  // namespace
 
 std::string aaf_country_name(const std::string& code) {
-    std::string c = code;
-    for (char& ch : c)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    const std::string c = upper_ascii(code);
     const std::size_t us = c.find(" (US)");
     if (us != std::string::npos && us + 5 == c.size())
         return name_of(kUsStates, std::size(kUsStates), c.substr(0, us));

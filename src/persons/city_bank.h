@@ -1,5 +1,6 @@
 // The city bank: a file of 72-byte place records sorted by city in upper
-// case, browsed a page at a time, with cities added, modified and deleted.
+// case, with cities added, modified and deleted (persons/city_browser.h
+// shows it a page at a time).
 #pragma once
 
 #include <string>
@@ -19,15 +20,20 @@ static_assert(sizeof(CityRecord) == 72, "city banks rely on 72-byte records");
 
 constexpr int kCityRecordBytes = 72;
 
-// The browser of "2 = CITY NAME": true when a city was taken into
-// ActiveRecord (City, State, Latitude, Longitude, TimeZone).
-bool browse_city_bank();
-
-// Record 0 adds a new city at its sorted place, any other modifies that
-// record where it stands. The bank is opened again afterwards (bank holds the
-// new handle); a bank read from the shipped data is written only as a copy in
-// the current directory.
-void edit_city(long record, File& bank, const std::string& bank_name);
-// Asks, then drops the record. The new bank is built in a temporary file and
-// renamed over the old one in one step, so a failure leaves it as it was.
-void delete_city(long record, File& bank, const std::string& bank_name);
+// A record; false (and a zero record) when there is none whole there.
+bool read_city(File& bank, long record, CityRecord& city);
+// A typed bank name: a plain file name of the current directory, a stem of
+// the characters of data-bank names and at most a three-character extension.
+bool is_city_bank_name(const std::string& name);
+// Opening at the start of a visit or after Ctrl+C: a missing, empty or
+// foreign file is reported; an empty bank of the current directory removed.
+bool open_city_bank(File& bank, const std::string& name);
+// The first record whose upper-cased city is not less than the prefix, or 0.
+long first_city_at_or_after(File& bank, const std::string& prefix);
+// The change asked for, made under the bank's lock to the bank as it is on
+// disk then: with `seen` (read from `record`), the record equal to it is
+// replaced by `added` where it stands (modify) or dropped (delete); without,
+// `added` goes to its sorted place. `bank` is opened again afterwards.
+// Returns the error code (reported) or 0.
+int rewrite_city_bank(File& bank, const std::string& name, long record, const CityRecord* seen,
+                      const CityRecord* added);

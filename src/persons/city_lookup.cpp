@@ -8,6 +8,7 @@
 #include "persons/record.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "screen/format.h"
 
 namespace {
 
@@ -47,13 +48,7 @@ std::uint32_t next_code_point(const std::string& text, std::size_t& i) {
     return point;
 }
 
-std::string upper_trimmed(const std::string& text) {
-    std::string out;
-    for (char c : text) out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-    const std::size_t first = out.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return out.substr(first, out.find_last_not_of(' ') - first + 1);
-}
+std::string upper_trimmed(const std::string& text) { return trim_blanks(upper_ascii(text)); }
 
 std::vector<std::string> comma_parts(const std::string& folded_state) {
     std::vector<std::string> parts;

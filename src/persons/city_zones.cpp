@@ -5,22 +5,17 @@
 #include <cstdlib>
 
 #include "platform/files.h"
+#include "screen/format.h"
 
 namespace {
 
 // The shipped list is 190 KB; forty times that is room for any bank.
 constexpr long kZoneListCap = 8L << 20;
 
-std::string trimmed(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
 
 std::string city_zone_name(const std::string& city, const std::string& state) {
-    const std::string wanted = trimmed(city) + "|" + trimmed(state) + "|";
+    const std::string wanted = trim_blanks(city) + "|" + trim_blanks(state) + "|";
     if (wanted == "||") return "";
     File file;
     if (int code = file_open_text(file, "World.tz", kZoneListCap)) {

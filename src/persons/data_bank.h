@@ -40,17 +40,6 @@ int remove_from_bank(const std::string& bank_name, long record, const PersonReco
 // Deletes the bank file if it is still empty.
 int delete_empty_bank(const std::string& bank_name);
 
-// "S": inserts ActiveRecord into the bank; an empty name does nothing.
-void save_to_data_bank(const std::string& bank_name);
-// The record list of a bank; true when a record was copied into ActiveRecord.
-bool load_from_data_bank(const std::string& bank_name);
-// Removes one record and reopens `bank` (closed when that fails).
-void delete_data_bank_record(long record, const std::string& bank_name, File& bank);
-
-// The "N" answer at the new-name prompt: the browser in its load mode, then
-// the record list of the bank chosen there. True when a person was loaded.
-bool load_person_from_bank();
-
 // Every whole record of the bank, in order: the error code of a failure to
 // open or read it (53 when there is no such bank).
 int read_whole_bank(const std::string& bank_name, std::vector<PersonRecord>& records);

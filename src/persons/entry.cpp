@@ -19,18 +19,12 @@
 
 namespace {
 
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // A date field read as a number and rounded (halves to even); false when the
 // result is no int16, so the date is refused instead of wrapped.
 bool form_int16(const std::string& text, std::int16_t& value, std::string& shown) {
     double number = 0;
-    if (!leading_number(trimmed(text), number)) {
-        shown = trimmed(text);
+    if (!leading_number(trim_blanks(text), number)) {
+        shown = trim_blanks(text);
         return false;
     }
     const double rounded = std::nearbyint(number);
@@ -40,7 +34,7 @@ bool form_int16(const std::string& text, std::int16_t& value, std::string& shown
         std::snprintf(digits, sizeof digits, "%.0f", rounded + 0.0);  // no "-0"
         shown = digits;
     } else {
-        shown = trimmed(text);
+        shown = trim_blanks(text);
     }
     if (!(rounded >= -32768.0 && rounded <= 32767.0)) return false;
     value = static_cast<std::int16_t>(rounded);
@@ -51,7 +45,7 @@ bool form_int16(const std::string& text, std::int16_t& value, std::string& shown
 
 bool form_float(const std::string& text, float& value) {
     double number = 0;
-    if (!leading_number(trimmed(text), number)) return false;
+    if (!leading_number(trim_blanks(text), number)) return false;
     if (!(std::fabs(number) <= std::numeric_limits<float>::max())) return false;
     value = static_cast<float>(number);
     return true;
@@ -76,7 +70,7 @@ std::string place_refusal(const std::vector<std::string>& values, float latitude
                                                                   : 4;
     static const char* const limits[] = {"", "", " (at most 90.00)", " (at most 180.00)",
                                          " (at most 24.00)"};
-    return trimmed(values[field]) + " not valid" + limits[field];
+    return trim_blanks(values[field]) + " not valid" + limits[field];
 }
 
 std::string field_value(const std::string& text, int width) {
@@ -95,7 +89,7 @@ void draw_entry_screen() {
     for (int row = 2; row <= 58; row += 2) print_at(std::string(41, ' '), row, 39, kCyan);
     for (int y = 0; y <= 464; y += 16) draw_box(300, 0, 639, y, kBlue);
     fill_box(0, 470, 639, 480, kBlue);
-    draw_rom_text(5, 472, stored_text(12), kYellow, 8);
+    draw_rom_text(5, 472, stored_text(kFooterText), kYellow, 8);
     set_text_colour(kCyan);
 }
 
@@ -111,12 +105,12 @@ bool enter_date_hour(const std::string& title) {
 
     const std::vector<std::string> labels = {"Month ", "Day   ", "Year  ", "Hour  "};
     std::vector<std::string> values = {
-        field_value(trimmed(number_text(r.Month)), 2),
-        field_value(trimmed(number_text(r.Day)), 2),
-        field_value(trimmed(number_text(r.Year)), 4),
-        field_value(trimmed(number_text(r.Hour)), 5),
+        field_value(trim_blanks(number_text(r.Month)), 2),
+        field_value(trim_blanks(number_text(r.Day)), 2),
+        field_value(trim_blanks(number_text(r.Year)), 4),
+        field_value(trim_blanks(number_text(r.Hour)), 5),
     };
-    if (!edit_form(0, title, "", labels, values, kBlue, 4)) return false;
+    if (!edit_form(0, title, "", labels, values, kBlue, kHelpDateAndHour)) return false;
 
     std::int16_t month = 0, day = 0, year = 0;
     std::string month_text, day_text, year_text;
@@ -127,9 +121,9 @@ bool enter_date_hour(const std::string& title) {
     float hour = 0;
     bool valid = false;
     if (!fits || !is_valid_date(month, day, year)) {
-        show_message(month_text + " " + day_text + " " + year_text + " not valid", 0, 0);
+        show_message(month_text + " " + day_text + " " + year_text + " not valid", kMessageBox, 0);
     } else if (!form_float(values[3], hour) || !std::isfinite(dmm_to_decimal(hour))) {
-        show_message(trimmed(values[3]) + " not valid", 0, 0);
+        show_message(trim_blanks(values[3]) + " not valid", kMessageBox, 0);
     } else {
         r.Month = month;
         r.Day = day;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "screen/dialogs.h"
 #include "screen/editors.h"
 #include "screen/format.h"
 #include "screen/screen.h"
@@ -22,7 +23,7 @@ void set_aspect_orbs() {
     std::vector<std::string> values(3, "  ");
     const bool confirmed =
         edit_form(200, "Orbit of the aspects [ 0 to 20 ]", "Use \x19\x18 then Enter when done",
-                  {"Radix ", "Directions ", "Progressed "}, values, kRed, 0);
+                  {"Radix ", "Directions ", "Progressed "}, values, kRed, kNoHelp);
     if (!confirmed) return;
     RadixAspectsOrbit = orb_from_text(values[0], RadixAspectsOrbit);
     DirectionAspectsOrbit = orb_from_text(values[1], DirectionAspectsOrbit);

@@ -10,6 +10,7 @@
 #include "engine/angles.h"
 #include "engine/exchange.h"
 #include "persons/city_bank.h"
+#include "persons/city_browser.h"
 #include "persons/city_lookup.h"
 #include "persons/city_zones.h"
 #include "persons/entry.h"
@@ -25,12 +26,6 @@
 #include "screen/text.h"
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 constexpr long kWorldMapSize = 153600;
 
@@ -101,7 +96,7 @@ MapPick pick_by_keys() {
         if (code == kKeyEsc) return {};
         if (code == kKeyF1) {
             reset_map_frame();
-            show_help(10);
+            show_help(kHelpWorldMapKeys);
             set_map_frame();
             continue;
         }
@@ -149,7 +144,7 @@ MapPick pick_by_mouse() {
         if (code == kKeyF1) {
             mouse_hide();
             reset_map_frame();
-            show_help(9);
+            show_help(kHelpWorldMapMouse);
             mouse_show();
             set_map_frame();
             continue;
@@ -177,7 +172,7 @@ bool world_map_usable(const std::string& name) {
     const long length = file_length(file);
     file_close(file);
     if (length == kWorldMapSize) return true;
-    show_message(name + (length <= 0 ? " :" + error_text(53) : error_text(101)), 0, 0);
+    show_message(name + (length <= 0 ? " :" + error_text(kFileNotFound) : error_text(101)), kMessageBox, 0);
     return false;
 }
 
@@ -204,13 +199,13 @@ bool enter_coordinates(const std::string& title) {
     const std::vector<std::string> labels = {"City  ", "State ", "Latitude  ", "Longitude ",
                                              "Time Zone "};
     auto shown = [&](float value) {
-        return r.Latitude != 0 ? trimmed(format_deg_min(value, ".")) : std::string();
+        return r.Latitude != 0 ? trim_blanks(format_deg_min(value, ".")) : std::string();
     };
     const std::string zone_shown = shown(r.TimeZone);
     std::vector<std::string> values = {
         field_value("", 28), field_value("", 28), field_value(shown(r.Latitude), 6),
         field_value(shown(r.Longitude), 7), field_value(zone_shown, 6)};
-    if (!edit_form(0, title, "", labels, values, kBlue, 5)) return false;
+    if (!edit_form(0, title, "", labels, values, kBlue, kHelpCoordinates)) return false;
     // A number no float32 holds keeps the field's old value instead of
     // turning into infinity.
     // Taken and given back by value: the record's fields are unaligned.
@@ -224,14 +219,14 @@ bool enter_coordinates(const std::string& title) {
     const float longitude = typed_or_old(values[3], r.Longitude);
     // A zone left as shown keeps its seconds (local mean time, or a zone
     // taken from tzdata), which the D.MM field cannot show.
-    const float zone = zone_shown.empty() || trimmed(values[4]) != zone_shown
+    const float zone = zone_shown.empty() || trim_blanks(values[4]) != zone_shown
                            ? typed_or_old(values[4], r.TimeZone)
                            : float{r.TimeZone};
     fill_box(2, 379, 293, 463, kBlack);
     // What no place can be is refused, so DEFAULT.DTA never holds a place its
     // reader would not take back.
     if (!is_earth_place(latitude, longitude, zone)) {
-        show_message(place_refusal(values, latitude, longitude), 0, 0);
+        show_message(place_refusal(values, latitude, longitude), kMessageBox, 0);
         return false;
     }
     set_text_field(r.City, values[0]);
@@ -246,7 +241,7 @@ MapPick pick_on_world_map() {
     fill_box(0, 0, 639, 470, kBlack);
     reset_map_frame();
     MapPick result;
-    const std::string name = stored_text(16);
+    const std::string name = stored_text(kWorldMapFile);
     if (world_map_usable(name) && draw_raw_picture(name, false)) {
         draw_rom_text(400, 458, "F1 HELP", kWhite, 8);
         mouse_reset();
@@ -256,13 +251,12 @@ MapPick pick_on_world_map() {
     reset_map_frame();
     fill_box(0, 0, 639, 470, kBlack);
     fill_box(0, 470, 640, 480, kBlue);
-    draw_rom_text(5, 472, stored_text(12), kYellow, 8);
+    draw_rom_text(5, 472, stored_text(kFooterText), kYellow, 8);
     return result;
 }
 
 namespace {
 
-constexpr int kZoneHelpTopic = 13;
 // A city of the bank this close to a point picked on the map offers its zone.
 constexpr double kNearCityKilometres = 50;
 
@@ -308,7 +302,7 @@ ZoneAnswer ask_zone(const std::string& place, const ZoneOffset& z) {
     for (;;) {
         const int key = ask_key(question, {'Y', 'N', kKeyEsc, kKeyF1});
         if (key == kKeyF1) {
-            show_help(kZoneHelpTopic);
+            show_help(kHelpZoneInForce);
         } else if (key == 'Y') {
             ActiveRecord.TimeZone = z.hours_west;
             return ZoneAnswer::Taken;
@@ -331,14 +325,14 @@ ZoneAnswer offer_zone_in_force() {
     std::string zone_name;
     const ZoneOffset z = record_zone_offset(ActiveRecord, zone_name);
     if (const std::string problem = zone_file_problem(zone_name, z.kind); !problem.empty()) {
-        show_message(" " + problem + ": the city bank's zone is kept ", 0, 0);
+        show_message(" " + problem + ": the city bank's zone is kept ", kMessageBox, 0);
         return ZoneAnswer::Kept;
     }
     if (!offers_zone(z)) return ZoneAnswer::Kept;
     if (z.kind == LocalTime::Unique &&
         zone_seconds(z.hours_west) == zone_seconds(ActiveRecord.TimeZone))
         return ZoneAnswer::Kept;
-    return ask_zone(trimmed(field_text(ActiveRecord.City)), z);
+    return ask_zone(trim_blanks(field_text(ActiveRecord.City)), z);
 }
 
 // After a map pick, a city of the bank near the point offers its zone in
@@ -411,7 +405,7 @@ bool choose_place() {
             }
             break;
         case kKeyF1:
-            show_help(2);
+            show_help(kHelpPlace);
             break;
         case kKeyEsc:
             done = true;

@@ -26,19 +26,6 @@ const char* const settings_name = "DEFAULT.DTA";
 // Thirteen short lines; a file a thousand times that size is no settings file.
 constexpr long kSettingsCap = 64 * 1024;
 
-std::string trim_spaces(const std::string& text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    std::size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
-std::string upper_case(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 // A float32 setting: values beyond float32 keep the old one. The record's
 // fields are packed, so they are passed and assigned by value, never bound.
 float float_setting(const std::string& text, float old) {
@@ -117,7 +104,7 @@ void set_builtin_defaults() {
 // The D.MM text of the display, one place wider: "-100.00" does not fit the
 // screen's "###.##" (it would be written "%-100.00", which the reader drops).
 std::string deg_min_text(float value) {
-    return trim_spaces(format_number("####.##", decimal_to_dmmss(value)));
+    return trim_blanks(format_number("####.##", decimal_to_dmmss(value)));
 }
 
 std::vector<std::string> settings_lines() {
@@ -148,7 +135,7 @@ void read_default_file() {
     if (code == kFileTooLarge) {
         const std::string text = name + " is larger than " + size_cap_text(kSettingsCap);
         std::fprintf(stderr, "kelvoran: %s; not read\n", cp437_to_utf8(text).c_str());
-        show_message(text + ", hit any key", 0, 0);
+        show_message(text + ", hit any key", kMessageBox, 0);
         return;
     }
     if (code != 0 && !open_file(file, name, FileMode::Input)) return;
@@ -157,8 +144,8 @@ void read_default_file() {
         std::string key, value;
         std::size_t equals = line.find('=');
         if (equals != std::string::npos) {
-            key = upper_case(trim_spaces(line.substr(0, equals)));
-            value = trim_spaces(line.substr(equals + 1));
+            key = upper_ascii(trim_blanks(line.substr(0, equals)));
+            value = trim_blanks(line.substr(equals + 1));
         }
         apply_setting(key, value);
     }

@@ -38,12 +38,9 @@ bool parse_clock(const std::string& text, ClockReading& clock);
 // Starts the headless backend (the plane in memory, input from the script).
 void headless_backend_start(const HeadlessOptions& options);
 
-// Snapshots taken so far by `snap NAME` items, with the palette applied:
-// 640*480 RGB triples per name. Kept in memory for tests.
-const std::map<std::string, std::vector<unsigned char>>& headless_snapshots();
-
-// The same snapshots with their colour numbers and the DAC as it was, so
-// tests can compare exact colour numbers and whole screens.
+// Snapshots taken so far by `snap NAME` items, kept in memory for tests:
+// their colour numbers and the DAC as it was, so tests can compare exact
+// colour numbers and whole screens.
 const std::map<std::string, Plane>& headless_snapshot_planes();
 
 // Writes the plane through the current DAC as a PNG file.

@@ -564,3 +564,9 @@ std::string utf8_to_cp437_plain(const std::string& text, int& replaced) {
     }
     return out;
 }
+
+std::string upper_ascii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}

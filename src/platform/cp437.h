@@ -4,6 +4,9 @@
 
 #include <string>
 
+// a..z to A..Z; every other byte (the code page's own letters too) as it is.
+std::string upper_ascii(std::string text);
+
 // Bytes below 128 stay as they are; the upper half becomes its Unicode form.
 std::string cp437_to_utf8(const std::string& text);
 

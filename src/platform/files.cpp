@@ -2,6 +2,8 @@
 // failures as the error codes the dialogs know how to show.
 #include "platform/files.h"
 
+#include "platform/cp437.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -54,11 +56,6 @@ bool writable(FileMode mode) {
     return mode != FileMode::Input && mode != FileMode::ReadOnly;
 }
 
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // "dir/name" -> "dir/" and "name"; a bare name has the prefix "".
 void split_path(const std::string& path, std::string& prefix, std::string& base) {
     const std::size_t slash = path.rfind('/');
@@ -99,7 +96,7 @@ std::vector<std::string> entries_of(const std::string& prefix) {
 // depend on the directory's.
 void sort_names(std::vector<std::string>& names) {
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::string ua = upper(a), ub = upper(b);
+        const std::string ua = upper_ascii(a), ub = upper_ascii(b);
         return ua != ub ? ua < ub : a < b;
     });
 }
@@ -156,7 +153,7 @@ int error_code_from_errno(int err) {
         case 0:
             return 0;
         case ENOENT:
-            return 53;
+            return kFileNotFound;
         case EACCES:
         case EPERM:
         case EROFS:
@@ -179,7 +176,7 @@ int error_code_from_errno(int err) {
             return 75;
         case ENOTDIR:
         case ELOOP:
-            return 76;
+            return kPathNotFound;
         case EIO:
             return 57;
         case EXDEV:
@@ -234,9 +231,9 @@ std::string resolve_file_name(const std::string& name) {
     split_path(name, prefix, base);
     if (base.empty()) return name;
     std::vector<std::string> candidates;
-    const std::string wanted = upper(base);
+    const std::string wanted = upper_ascii(base);
     for (const std::string& entry : entries_of(prefix)) {
-        if (upper(entry) == wanted) candidates.push_back(entry);
+        if (upper_ascii(entry) == wanted) candidates.push_back(entry);
     }
     if (candidates.empty()) return name;
     sort_names(candidates);
@@ -281,8 +278,8 @@ int file_open(File& file, const std::string& name, FileMode mode, int record_len
     std::string path = resolve_file_name(name);
     std::FILE* fp = nullptr;
     int code = open_stream(path, mode, false, fp);
-    if (code == 53 && mode == FileMode::Update) code = open_stream(path, mode, true, fp);
-    if (code == 53 && !writable(mode) && name.find('/') == std::string::npos && !data_dir.empty()) {
+    if (code == kFileNotFound && mode == FileMode::Update) code = open_stream(path, mode, true, fp);
+    if (code == kFileNotFound && !writable(mode) && name.find('/') == std::string::npos && !data_dir.empty()) {
         const std::string shipped = resolve_file_name(data_dir + "/" + name);
         if (open_stream(shipped, mode, false, fp) == 0) {
             path = shipped;
@@ -406,13 +403,13 @@ int file_rename(const std::string& from, const std::string& to) {
 std::vector<std::string> file_search(const std::string& pattern) {
     std::string prefix, base;
     split_path(pattern, prefix, base);
-    const std::string wanted = upper(base);
+    const std::string wanted = upper_ascii(base);
     // As on DOS, "NAME.*" also finds "NAME" without an extension.
     const bool any_extension =
         wanted.size() >= 2 && wanted.compare(wanted.size() - 2, 2, ".*") == 0;
     std::vector<std::string> names;
     for (const std::string& entry : entries_of(prefix)) {
-        const std::string name = upper(entry);
+        const std::string name = upper_ascii(entry);
         const bool match =
             wildcard_match(wanted, name) || (any_extension && name.find('.') == std::string::npos &&
                                              wildcard_match(wanted, name + "."));
@@ -509,8 +506,8 @@ bool is_temporary_of(const std::string& entry, const std::string& name) {
     split_path(name, prefix, base);
     const std::size_t head = base.size() + 1, random = 6;
     if (base.empty() || entry.size() != head + random + 4) return false;
-    if (upper(entry.substr(0, head)) != upper(base + ".")) return false;
-    if (upper(entry.substr(head + random)) != ".TMP") return false;
+    if (upper_ascii(entry.substr(0, head)) != upper_ascii(base + ".")) return false;
+    if (upper_ascii(entry.substr(head + random)) != ".TMP") return false;
     return std::all_of(entry.begin() + static_cast<long>(head),
                        entry.begin() + static_cast<long>(head + random), temporary_character);
 }

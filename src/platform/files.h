@@ -17,6 +17,11 @@ enum class FileMode {
     Update,    // bytes or records, read and write; created empty if missing
 };
 
+// The error codes that callers test by name.
+constexpr int kFileNotFound = 53;
+constexpr int kPathNotFound = 76;
+constexpr int kNotEnoughData = 100;   // an empty file where data was wanted
+
 struct File {
     std::FILE* fp = nullptr;
     std::string path;        // the path actually opened

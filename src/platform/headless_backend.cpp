@@ -28,7 +28,6 @@ int mouse_reads_in_a_row = 0;
 int pointer_x = 0, pointer_y = 0;
 int x_min = 0, x_max = kScreenWidth - 1, y_min = 0, y_max = kScreenHeight - 1;
 
-std::map<std::string, std::vector<unsigned char>> snapshots_rgb;
 std::map<std::string, Plane> snapshots_plane;
 
 bool script_used_up() {
@@ -46,14 +45,6 @@ void place_pointer(int x, int y) {
 
 void take_snapshot(const std::string& name) {
     snapshots_plane[name] = plane;
-    std::vector<unsigned char>& rgb = snapshots_rgb[name];
-    rgb.resize(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 3);
-    std::size_t at = 0;
-    for (const auto& row : plane.pixels) {
-        for (std::uint8_t p : row) {
-            for (int c = 0; c < 3; ++c) rgb[at++] = dac_to_8bit(plane.dac[p][c]);
-        }
-    }
     if (!options.write_snapshots) return;
     const std::string path =
         (options.snapshot_dir.empty() ? std::string() : options.snapshot_dir + "/") + name + ".png";
@@ -201,14 +192,9 @@ void headless_backend_start(const HeadlessOptions& start_options) {
     y_max = kScreenHeight - 1;
     pointer_x = kScreenWidth / 2;
     pointer_y = kScreenHeight / 2;
-    snapshots_rgb.clear();
     snapshots_plane.clear();
     std::memset(&plane, 0, sizeof plane);
     platform = &headless_backend;
-}
-
-const std::map<std::string, std::vector<unsigned char>>& headless_snapshots() {
-    return snapshots_rgb;
 }
 
 const std::map<std::string, Plane>& headless_snapshot_planes() {

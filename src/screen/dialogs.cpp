@@ -48,7 +48,7 @@ const ErrorEntry error_table[] = {
     {64, "bad file name"},
     {65, "access denied"},
     {68, "device unavailable"},
-    {69, "comunication-buffer overflow"},
+    {69, "comunication-buffer overflow"},   // the system's own spelling
     {70, "permission denied"},
     {71, "disk not ready"},
     {72, "disk media error"},
@@ -92,12 +92,6 @@ void restore_area(const SavedArea& area) {
     put_image(area.x, area.y, area.image, PutMode::Copy);
 }
 
-std::string upper_case(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 }  // namespace
 
 std::string error_text(int code) {
@@ -110,21 +104,21 @@ int last_reported_file_error = 0;
 
 void report_file_error(int code) {
     last_reported_file_error = code;
-    show_message(error_text(code), 0, 4);
+    show_message(error_text(code), kMessageBox, 4);
 }
 
 void report_file_error(int code, const std::string& name, const std::string& advice) {
     last_reported_file_error = code;
     std::string reason = error_text(code);
     reason.erase(reason.rfind(", hit any key"));
-    show_message(name + ": " + reason + "; " + advice + ", hit any key", 0, 4);
+    show_message(name + ": " + reason + "; " + advice + ", hit any key", kMessageBox, 4);
 }
 
 bool open_file(File& file, const std::string& name, FileMode mode, int record_length) {
     int code = file_open(file, name, mode, record_length);
     if (code == 0) return true;
     // The box has no room for where the file was looked for; stderr has.
-    if (code == 53)
+    if (code == kFileNotFound)
         std::fprintf(stderr, "kelvoran: %s not found; looked for %s\n", cp437_to_utf8(name).c_str(),
                      cp437_to_utf8(file_places_searched(name, mode)).c_str());
     report_file_error(code);
@@ -140,13 +134,13 @@ std::string show_message(const std::string& text, int mode, int field_length) {
     // The input line (text, field, cursor and the blank after it) can reach
     // a few pixels past the box when n is odd; those are saved as well.
     int left = x, right = x + w;
-    if (mode != 0) {
+    if (mode != kMessageBox) {
         left = std::min(left, (column - 1) * 8);
         right = std::max(right, (column - 1 + length + field_length + 2) * 8 - 1);
     }
     SavedArea under = save_area(left, 240, right, 282);
     std::string result;
-    if (mode == 0) {
+    if (mode == kMessageBox) {
         draw_frame(x, 240, w, 42);
         draw_font_text(x + 8, 256, text, kBlue, kLightGrey);
         wait_key_or_click();
@@ -238,7 +232,7 @@ bool ask_stop() {
 }
 
 void not_available_for(const std::string& kind) {
-    show_message(" NOT AVAILABLE FOR " + upper_case(kind) + " OPTION ", 0, 4);
+    show_message(" NOT AVAILABLE FOR " + upper_ascii(kind) + " OPTION ", kMessageBox, 4);
 }
 
 void show_help(int topic) {
@@ -248,8 +242,8 @@ void show_help(int topic) {
     File file;
     // Read-only: a missing help file must not be created by looking for it.
     int code = file_open(file, help_file_name, FileMode::ReadOnly, help_record_length);
-    if (code == 53) {
-        show_message(missing, 0, 4);
+    if (code == kFileNotFound) {
+        show_message(missing, kMessageBox, 4);
         return;
     }
     if (code != 0) {
@@ -259,7 +253,7 @@ void show_help(int topic) {
     long records = file_length(file) / help_record_length;
     if (records < 1) {
         file_close(file);
-        show_message(missing, 0, 4);
+        show_message(missing, kMessageBox, 4);
         return;
     }
     const std::string blank(help_record_length, ' ');
@@ -280,6 +274,6 @@ void show_help(int topic) {
 }
 
 void show_about_box() {
-    show_text_box({stored_text(12), std::string(10, ' ') + stored_text(13),
+    show_text_box({stored_text(kFooterText), std::string(10, ' ') + stored_text(kFooterText2),
                    std::string(9, ' ') + std::string(25, '\xC4')});
 }

@@ -21,8 +21,10 @@ extern int last_reported_file_error;
 // Opens a file; on failure reports the error once and returns false.
 bool open_file(File& file, const std::string& name, FileMode mode, int record_length = 0);
 
-// mode 0: information box (returns ""); otherwise an input box with a field
-// of field_length characters (returns the text, or the ending key alone).
+// kMessageBox: information box (returns ""); kInputBox: an input box with a
+// field of field_length characters (returns the text, or the ending key alone).
+constexpr int kMessageBox = 0;
+constexpr int kInputBox = 1;
 std::string show_message(const std::string& text, int mode, int field_length);
 void show_text_box(const std::vector<std::string>& lines);
 // A question answered by one key, in the frame of an input box without its
@@ -33,5 +35,22 @@ bool ask_stop();
 // " NOT AVAILABLE FOR <KIND> OPTION " (engine/exchange.h: not_available()
 // says it for the chart on screen).
 void not_available_for(const std::string& kind);
+// The topics of the help file (tools/help.txt), by their titles.
+enum HelpTopic : int {
+    kNoHelp = 0,
+    kHelpNewPerson = 1,
+    kHelpPlace = 2,
+    kHelpName = 3,
+    kHelpDateAndHour = 4,
+    kHelpCoordinates = 5,
+    kHelpDataBanks = 6,
+    kHelpCityBank = 7,
+    kHelpStoredPersons = 8,
+    kHelpWorldMapMouse = 9,
+    kHelpWorldMapKeys = 10,
+    kHelpCityForm = 11,
+    kHelpSaveScreen = 12,
+    kHelpZoneInForce = 13,
+};
 void show_help(int topic);
 void show_about_box();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen/dialogs.h"
+#include "screen/format.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/text.h"
@@ -13,13 +14,6 @@
 void (*calendar_hook)(int column, int row) = nullptr;
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    std::size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
 
 void put_text(int row, int column, const std::string& text) {
     locate(row, column);
@@ -42,7 +36,7 @@ void show_field(int row, int column, const std::string& text, int visible_width,
 LineEdit edit_line(int row, int column, const std::string& initial, int visible_width,
                    int max_length, bool (*accept)(char)) {
     visible_width = std::max(visible_width, 0);
-    std::string text = trimmed(initial);
+    std::string text = trim_blanks(initial);
     if (text == "\b") text.clear();
     // A text already wider than the field shows its tail from the start, so
     // nothing is written past the field.

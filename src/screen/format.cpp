@@ -132,13 +132,6 @@ std::string format_field(const Field& f, float value) {
     return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 
-std::string trim(const std::string& text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    std::size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 std::string without_blanks(const std::string& text) {
     std::string out;
     for (char c : text)
@@ -170,7 +163,7 @@ std::string format_number(const std::string& mask, float value) {
     std::string text = format_numbers(mask, &value, 1);
     std::size_t line_break = text.find_first_of("\r\n");
     if (line_break != std::string::npos) text.resize(line_break);
-    return trim(text);
+    return trim_blanks(text);
 }
 
 std::string format_deg_min(float value, const std::string& separator) {
@@ -183,12 +176,6 @@ std::string format_deg_min(float value, const std::string& separator) {
     }
     if (text.size() < 7) text.insert(0, 7 - text.size(), ' ');
     return text;
-}
-
-float fraction_part(float x) {
-    float whole = std::trunc(x);
-    float fraction = x - whole;
-    return fraction;
 }
 
 bool is_valid_date(int month, int day, int year) {
@@ -336,4 +323,10 @@ std::string json_string(const std::string& utf8) {
         }
     }
     return s + "\"";
+}
+
+std::string trim_blanks(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }

@@ -12,7 +12,6 @@ std::string format_numbers(const std::string& mask, const float* values, int cou
 // Degrees (or hours) and minutes in exactly 7 characters, right-aligned;
 // separator "." gives D.MM, any other separator (":" or "\xF8") D<sep>MM'.
 std::string format_deg_min(float value, const std::string& separator);
-float fraction_part(float x);
 // Decimal degrees (or hours) to the D.MM form that displays print with two
 // decimals and DEFAULT.DTA stores. Minutes that would print as 60 are carried
 // into the degrees, so 13.99861 (13 deg 59' 55") gives 14.00, not 13.60.
@@ -31,11 +30,20 @@ std::string month_name(int month);
 std::string body_name(int body);
 std::string roman_numeral(int number);
 
-// First table 1..26: 1..11 body glyph pen strings, 12..14 footer texts 1..3,
-// 15 title picture file, 16 world map file, 25 title sub-line.
+// First table 1..26: 1..11 body glyph pen strings (by body number), then
+// the entries below.
 std::string stored_text(int n);
+constexpr int kFooterText = 12;         // the status bar's credit line
+constexpr int kFooterText2 = 13;
+constexpr int kFooterText3 = 14;
+constexpr int kTitlePictureFile = 15;
+constexpr int kWorldMapFile = 16;
+constexpr int kTitleSubLine = 25;
 // Second table 1..12: the zodiac sign glyph pen strings.
 std::string stored_text_2(int n);
+
+// Without the surrounding spaces (tabs and other blanks are kept).
+std::string trim_blanks(const std::string& text);
 
 // A JSON string of UTF-8 text: quotes, backslashes and control characters escaped.
 std::string json_string(const std::string& utf8);

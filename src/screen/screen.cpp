@@ -4,7 +4,18 @@
 // corner) and clips to the viewport, which itself never extends past the
 // plane. Loops are bounded by the clip rectangle, not by the coordinates, so
 // a line or circle given a billion pixels away costs no more than one that
-// crosses the screen.
+// crosses the screen. The pen language is in pen.cpp, the saved-image format
+// in image_file.cpp and the raw picture loader in picture.cpp.
+//
+// Index of this file:
+// [SECTION] Plane state and rasterising
+// [SECTION] Mode and text grid
+// [SECTION] Pixels, lines and boxes
+// [SECTION] Curves and fills
+// [SECTION] Saving and restoring
+// [SECTION] Viewport and world window
+// [SECTION] Panels
+// [SECTION] Palette
 #include "screen/screen.h"
 
 #include <algorithm>
@@ -13,18 +24,18 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/rom_fonts.h"
-#include "screen/dialogs.h"
-#include "screen/keys.h"
+#include "screen/raster.h"
 #include "screen/text.h"
 
 Pen pen;
+
+// [SECTION] Plane state and rasterising
 
 namespace {
 
@@ -52,11 +63,7 @@ struct TextCursor {
 };
 TextCursor cursor;
 
-std::map<int, std::string> pen_macros;
-
 constexpr int kGridColumns = 80, kGridRows = 60, kCell = 8;
-
-std::uint8_t colour_number(int colour) { return static_cast<std::uint8_t>(colour & 15); }
 
 bool inside_view(std::int64_t x, std::int64_t y) {
     const std::int64_t ax = x + viewport.x1, ay = y + viewport.y1;
@@ -64,16 +71,24 @@ bool inside_view(std::int64_t x, std::int64_t y) {
            ay <= viewport.clip_y2;
 }
 
+}  // namespace
+
+std::uint8_t colour_number(int colour) { return static_cast<std::uint8_t>(colour & 15); }
+
 void set_view_pixel(std::int64_t x, std::int64_t y, std::uint8_t colour) {
     if (!inside_view(x, y)) return;
     plane.pixels[y + viewport.y1][x + viewport.x1] = colour;
 }
+
+namespace {
 
 // Clip rectangle in viewport coordinates.
 std::int64_t clip_left() { return viewport.clip_x1 - viewport.x1; }
 std::int64_t clip_right() { return viewport.clip_x2 - viewport.x1; }
 std::int64_t clip_top() { return viewport.clip_y1 - viewport.y1; }
 std::int64_t clip_bottom() { return viewport.clip_y2 - viewport.y1; }
+
+}  // namespace
 
 // Pixel i of the line (0 at the first point) lies i steps along the major
 // axis and round(i * minor / major) along the minor one, ties away from the
@@ -124,6 +139,8 @@ void raster_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t
     }
 }
 
+namespace {
+
 // Absolute fill of plane pixels, clipped to the plane only.
 void fill_plane(int x1, int y1, int x2, int y2, std::uint8_t colour) {
     x1 = std::max(x1, 0);
@@ -135,12 +152,16 @@ void fill_plane(int x1, int y1, int x2, int y2, std::uint8_t colour) {
     }
 }
 
+}  // namespace
+
 std::int64_t round_coordinate(float v) {
     if (std::isnan(v)) return 0;
     // Far beyond the plane every coordinate clips the same way.
     const float limit = 1e12f;
     return static_cast<std::int64_t>(std::llround(std::clamp(v, -limit, limit)));
 }
+
+namespace {
 
 // One 8x8 grid cell: glyph pixels in the text colour, the rest colour 0.
 void paint_cell(int row, int column, unsigned char code, int colour) {
@@ -178,7 +199,7 @@ void reset_screen_state() {
 
 }  // namespace
 
-// ---- Mode and text grid -----------------------------------------------------
+// [SECTION] Mode and text grid
 
 void set_graphics_mode() { reset_screen_state(); }
 
@@ -245,7 +266,7 @@ void print_text_mode(const std::string& text, int row, int column) {
     platform_present(true);
 }
 
-// ---- Pixels, lines and boxes ---------------------------------------------------
+// [SECTION] Pixels, lines and boxes
 
 void plot(int x, int y, int colour) {
     set_view_pixel(x, y, colour_number(colour));
@@ -283,7 +304,7 @@ void fill_box(int x1, int y1, int x2, int y2, int colour) {
                colour_number(colour));
 }
 
-// ---- Curves, fills, pen strings ---------------------------------------------------
+// [SECTION] Curves and fills
 
 void draw_circle(float x, float y, float radius, int colour, float start_angle, float end_angle,
                  float aspect) {
@@ -398,137 +419,8 @@ void flood_fill(int x, int y, int fill_colour, int border_colour) {
     }
 }
 
-namespace {
 
-void skip_blanks(const std::string& s, std::size_t& i) {
-    while (i < s.size() && (s[i] == ' ' || s[i] == ';' || s[i] == '\t')) ++i;
-}
-
-// A number after a pen command: optional "=", sign, digits and a fraction.
-// Nothing at all gives the default; a sign or "=" without digits gives 0.
-float read_pen_number(const std::string& s, std::size_t& i, float fallback) {
-    skip_blanks(s, i);
-    bool seen = false;
-    if (i < s.size() && s[i] == '=') {
-        ++i;
-        seen = true;
-        skip_blanks(s, i);
-    }
-    float sign = 1.0f;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        sign = s[i] == '-' ? -1.0f : 1.0f;
-        ++i;
-        seen = true;
-    }
-    const std::size_t digits_start = i;
-    while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '.')) ++i;
-    if (i == digits_start) return seen ? 0.0f : fallback;
-    const float value = std::strtof(s.substr(digits_start, i - digits_start).c_str(), nullptr);
-    return sign * value;
-}
-
-struct PenPrefix {
-    bool blank = false;       // B: move without drawing
-    bool come_back = false;   // N: draw, then return to the start point
-};
-
-void pen_go_to(float nx, float ny, PenPrefix& prefix) {
-    if (!prefix.blank) {
-        raster_line(round_coordinate(pen.x), round_coordinate(pen.y), round_coordinate(nx),
-                    round_coordinate(ny), colour_number(pen.colour), 0xFFFF);
-    }
-    if (!prefix.come_back) {
-        pen.x = nx;
-        pen.y = ny;
-    }
-    prefix = PenPrefix{};
-}
-
-// A relative move in units: scaled by S and turned counterclockwise on the
-// screen by the pen angle (up turned by 90 degrees becomes left).
-void pen_move_by(float ux, float uy, PenPrefix& prefix) {
-    const float unit = pen.scale / 4.0f;
-    const float px = ux * unit, py = uy * unit;
-    float turn = std::fmod(pen.angle, 360.0f);
-    if (turn < 0) turn += 360.0f;
-    float cos_a, sin_a;
-    if (turn == 0.0f) { cos_a = 1; sin_a = 0; }
-    else if (turn == 90.0f) { cos_a = 0; sin_a = 1; }
-    else if (turn == 180.0f) { cos_a = -1; sin_a = 0; }
-    else if (turn == 270.0f) { cos_a = 0; sin_a = -1; }
-    else {
-        const float radians = turn * (kTwoPi / 360.0f);
-        cos_a = std::cos(radians);
-        sin_a = std::sin(radians);
-    }
-    const float rx = px * cos_a + py * sin_a;
-    const float ry = py * cos_a - px * sin_a;
-    pen_go_to(pen.x + rx, pen.y + ry, prefix);
-}
-
-constexpr int kMaxMacroDepth = 16;   // a macro that runs itself stops here
-
-void run_pen_string(const std::string& s, int depth) {
-    PenPrefix prefix;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const char command = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i++])));
-        switch (command) {
-        case 'U': case 'D': case 'L': case 'R': case 'E': case 'F': case 'G': case 'H': {
-            const float n = read_pen_number(s, i, 1.0f);
-            float ux = 0, uy = 0;
-            if (command == 'U' || command == 'E' || command == 'H') uy = -n;
-            if (command == 'D' || command == 'F' || command == 'G') uy = n;
-            if (command == 'L' || command == 'G' || command == 'H') ux = -n;
-            if (command == 'R' || command == 'E' || command == 'F') ux = n;
-            pen_move_by(ux, uy, prefix);
-            break;
-        }
-        case 'M': {
-            skip_blanks(s, i);
-            // A sign written straight after M makes the move relative; after
-            // "=" the number is a value and the point absolute.
-            const bool relative = i < s.size() && (s[i] == '+' || s[i] == '-');
-            const float mx = read_pen_number(s, i, 0.0f);
-            skip_blanks(s, i);
-            if (i < s.size() && s[i] == ',') ++i;
-            const float my = read_pen_number(s, i, 0.0f);
-            if (relative) pen_move_by(mx, my, prefix);
-            else pen_go_to(mx, my, prefix);
-            break;
-        }
-        case 'B': prefix.blank = true; break;
-        case 'N': prefix.come_back = true; break;
-        case 'A': pen.angle = 90.0f * read_pen_number(s, i, 0.0f); break;
-        case 'T':
-            if (i < s.size() && std::toupper(static_cast<unsigned char>(s[i])) == 'A') {
-                ++i;
-                pen.angle = read_pen_number(s, i, 0.0f);
-            }
-            break;
-        case 'S': pen.scale = read_pen_number(s, i, 0.0f); break;
-        case 'C': pen.colour = static_cast<int>(read_pen_number(s, i, 0.0f)); break;
-        case 'X': {
-            const int number = static_cast<int>(read_pen_number(s, i, 0.0f));
-            const auto found = pen_macros.find(number);
-            if (found != pen_macros.end() && depth < kMaxMacroDepth) {
-                const std::string macro = found->second;   // may be replaced while running
-                run_pen_string(macro, depth + 1);
-            }
-            break;
-        }
-        default: break;   // blanks, ';' and anything unknown
-        }
-    }
-}
-
-}  // namespace
-
-void draw_pen_string(const std::string& commands) { run_pen_string(commands, 0); }
-
-void register_pen_macro(int number, const std::string& commands) { pen_macros[number] = commands; }
-
-// ---- Saving and restoring -------------------------------------------------------
+// [SECTION] Saving and restoring
 
 Image save_rect(int x1, int y1, int x2, int y2) {
     // Rectangles are kept within a screen's size of the plane, so a wild
@@ -570,112 +462,11 @@ void put_image(int x, int y, const Image& image, PutMode mode) {
     }
 }
 
-std::vector<std::uint8_t> encode_image_payload(const Image& image) {
-    const int row_bytes = (image.width + 1) / 2;
-    std::vector<std::uint8_t> out(4 + static_cast<std::size_t>(row_bytes) * image.height, 0);
-    out[0] = static_cast<std::uint8_t>(image.width & 0xFF);
-    out[1] = static_cast<std::uint8_t>((image.width >> 8) & 0xFF);
-    out[2] = static_cast<std::uint8_t>(image.height & 0xFF);
-    out[3] = static_cast<std::uint8_t>((image.height >> 8) & 0xFF);
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const std::uint8_t p = colour_number(image.pixels[static_cast<std::size_t>(y) * image.width + x]);
-            std::uint8_t& byte = out[4 + static_cast<std::size_t>(y) * row_bytes + x / 2];
-            byte = static_cast<std::uint8_t>(byte | (x % 2 == 0 ? p << 4 : p));
-        }
-    }
-    return out;
-}
-
-bool decode_image_payload(const std::uint8_t* data, std::size_t length, Image& image) {
-    if (data == nullptr || length < 4) return false;
-    const int width = data[0] | (data[1] << 8);
-    const int height = data[2] | (data[3] << 8);
-    const std::size_t row_bytes = (static_cast<std::size_t>(width) + 1) / 2;
-    if (width == 0 || height == 0 || 4 + row_bytes * height > length) return false;
-    Image decoded;
-    decoded.width = width;
-    decoded.height = height;
-    decoded.pixels.resize(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t byte = data[4 + y * row_bytes + x / 2];
-            decoded.pixels[static_cast<std::size_t>(y) * width + x] =
-                static_cast<std::uint8_t>(x % 2 == 0 ? byte >> 4 : byte & 15);
-        }
-    }
-    image = std::move(decoded);
-    return true;
-}
-
-bool load_image_file(const std::string& name, Image& image) {
-    File file;
-    if (file_open(file, name, FileMode::ReadOnly) != 0) return false;
-    const long length = file_length(file);
-    std::uint8_t header[7] = {};
-    bool loaded = false;
-    if (length >= 7 && file_read_at(file, 0, header, 7) == 7 && header[0] == 253) {
-        const std::size_t payload_length = header[5] | (header[6] << 8);
-        // The header's length is believed only as far as the file bears it out.
-        if (static_cast<std::size_t>(length) >= 7 + payload_length) {
-            std::vector<std::uint8_t> payload(payload_length);
-            if (file_read_at(file, 7, payload.data(), payload_length) == payload_length) {
-                loaded = decode_image_payload(payload.data(), payload_length, image);
-            }
-        }
-    }
-    file_close(file);
-    return loaded;
-}
-
-bool draw_raw_picture(const std::string& name, bool fatal) {
-    File file;
-    int code = file_open(file, name, FileMode::ReadOnly);
-    long length = 0;
-    if (code == 0) {
-        length = file_length(file);
-        if (length <= 0) {
-            file_close(file);
-            code = 100;   // "Not enough data"
-        }
-    }
-    if (code != 0) {
-        if (fatal) {
-            set_text_mode();
-            const std::string why = code == 100 ? " is empty"
-                                    : code == 53 ? " not found"
-                                                 : " cannot be opened (error " + std::to_string(code) + ")";
-            print_text_mode("KELVORAN: the picture " + name + why + ", hit any key", 1, 1);
-            // The message stays until it is acknowledged; even a closed
-            // window or a finished script still ends with the failure status.
-            try {
-                wait_any_key();
-            } catch (const ProgramEnd&) {
-            }
-            platform_end_program(1);
-        }
-        report_file_error(code);
-        return false;
-    }
-    constexpr int kRowBytes = kScreenWidth / 2;
-    const long wanted = std::min<long>(length, static_cast<long>(kRowBytes) * kScreenHeight);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(wanted));
-    const std::size_t got = file_read_at(file, 0, bytes.data(), bytes.size());
-    file_close(file);
-    for (std::size_t k = 0; k < got; ++k) {
-        if (bytes[k] == 0) continue;   // black pairs leave the screen as it is
-        const int y = static_cast<int>(k / kRowBytes), x = static_cast<int>(k % kRowBytes) * 2;
-        set_view_pixel(x, y, static_cast<std::uint8_t>(bytes[k] >> 4));
-        set_view_pixel(x + 1, y, static_cast<std::uint8_t>(bytes[k] & 15));
-    }
-    return true;
-}
-
 // Row 470 is the status bar's first row: the chart area ends above it, so
 // clearing it leaves the status bar whole.
 void clear_chart_area() { fill_plane(0, 0, kScreenWidth - 1, 469, 0); }
 
-// ---- Viewport and world window -----------------------------------------------------
+// [SECTION] Viewport and world window
 
 void set_viewport(int x1, int y1, int x2, int y2, int fill_colour, int border_colour) {
     const int left = std::min(x1, x2), right = std::max(x1, x2);
@@ -731,7 +522,7 @@ float world_to_view_length(float world_length) {
     return result;
 }
 
-// ---- Panels -----------------------------------------------------------------------
+// [SECTION] Panels
 
 Rect draw_panel(int x, int y, int width, int height, int face_colour, int relief, int border_width,
                 bool outline, const std::string& title) {
@@ -756,7 +547,7 @@ void draw_frame(int x, int y, int width, int height) {
     draw_panel(x, y, width, height, kLightGrey, 1, 1, false, "");
 }
 
-// ---- Palette -------------------------------------------------------------------------
+// [SECTION] Palette
 
 void set_palette_entry(int colour_number, int red, int green, int blue) {
     if (colour_number < 0 || colour_number > 255) return;

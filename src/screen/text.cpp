@@ -44,7 +44,7 @@ void load_font_file() {
     font_file.loaded = true;
     File file;
     const int code = file_open(file, kFontFileName, FileMode::ReadOnly);
-    if (code == 53 || code == 76) return;   // missing: the 8x16 set stands in
+    if (code == kFileNotFound || code == kPathNotFound) return;   // missing: the 8x16 set stands in
     if (code != 0) {
         std::string reason = error_text(code);
         reason = reason.substr(0, reason.rfind(", hit any key"));

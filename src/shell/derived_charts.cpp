@@ -112,7 +112,7 @@ bool typed_age(const std::string& answer, int& age) {
 void solar_return_chart(int style) {
     TwoRingFlag = 0;
     if (!is_computed(SolarReturnPositions)) {
-        show_message("INPUT SOLAR RETURN OPTION FIRST ", 0, 4);
+        show_message("INPUT SOLAR RETURN OPTION FIRST ", kMessageBox, 4);
         return;
     }
     draw_solar_return_chart(style);
@@ -121,7 +121,7 @@ void solar_return_chart(int style) {
 void transit_chart(int style) {
     TwoRingFlag = 0;
     if (!is_computed(TransitPositions)) {
-        show_message("INPUT TRANSIT OPTION FIRST ", 0, 4);
+        show_message("INPUT TRANSIT OPTION FIRST ", kMessageBox, 4);
         return;
     }
     draw_transit_chart(style);
@@ -129,7 +129,8 @@ void transit_chart(int style) {
 
 void progressed_chart() {
     int age = 0;
-    if (!typed_age(show_message(" Progressed for wich age ? ", 1, 4), age)) return;
+    // "wich" and "directons" are the system's own texts, spelt as it spells them.
+    if (!typed_age(show_message(" Progressed for wich age ? ", kInputBox, 4), age)) return;
     progression_age = static_cast<std::int16_t>(age);
     compute_progressed_chart(age);
     draw_progressed_chart(age);
@@ -137,7 +138,7 @@ void progressed_chart() {
 
 void directed_chart() {
     int age = 0;
-    if (!typed_age(show_message("Primary directons: for wich age ? ", 1, 4), age)) return;
+    if (!typed_age(show_message("Primary directons: for wich age ? ", kInputBox, 4), age)) return;
     direction_age = static_cast<std::int16_t>(age);
     compute_directed_chart(age);
     draw_directed_chart(age);

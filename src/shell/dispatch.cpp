@@ -16,6 +16,7 @@
 #include "engine/position_set.h"
 #include "export/save_screen_dialog.h"
 #include "persons/bank_browser.h"
+#include "persons/bank_list.h"
 #include "persons/data_bank.h"
 #include "persons/frames.h"
 #include "persons/options.h"
@@ -49,12 +50,12 @@ void write_settings() {
 void toggle_footer() {
     credits_armed = true;
     footer_colour = footer_colour != 14 ? 14 : 1;
-    draw_rom_text(360, 472, stored_text(13), footer_colour, 8);
+    draw_rom_text(360, 472, stored_text(kFooterText2), footer_colour, 8);
 }
 
 // Character 200 right after character 142.
 void credit_box() {
-    if (credits_armed) show_text_box({stored_text(12), stored_text(13), stored_text(14)});
+    if (credits_armed) show_text_box({stored_text(kFooterText), stored_text(kFooterText2), stored_text(kFooterText3)});
 }
 
 // Y: the ages of a progressed or directed chart go along.

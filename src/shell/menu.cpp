@@ -36,6 +36,7 @@ const std::array<std::array<const char*, kButtons>, kPages> page_labels = {{
      "Q  Set aspect's orbit", "R  Solar Return Option", "S  Save Data on disk", "next     ----> "},
     {"<----   previous  ", "T  Transit option", "U  Solstice points (ctrl)",
      "V  Energies        (ctrl)", "W  Calendar (Perpetual)", "X  Swap data frames position",
+     // "movememt" is the system's own text, spelt as it spells it.
      "Y  Asc's movememt", "Z  Moon's progression", "DEL  clear data frames",
      "Ctrl S  set 'DEFAULT.DTA'", "   about", "Exit program", "", "Exit Menu"},
 }};

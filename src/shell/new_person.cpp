@@ -7,6 +7,7 @@
 #include "engine/exchange.h"
 #include "engine/houses.h"
 #include "engine/positions.h"
+#include "persons/bank_list.h"
 #include "persons/data_bank.h"
 #include "persons/entry.h"
 #include "persons/frames.h"
@@ -55,7 +56,7 @@ bool enter_name_date_place() {
             draw_entry_screen();
             return false;
         }
-        if (code == kKeyF1) show_help(3);
+        if (code == kKeyF1) show_help(kHelpName);
     }
     draw_rom_text(16, 16, chart_kind, kCyan, 8);
     draw_rom_text(16, 32, std::string(ActiveRecord.Name, 30), kCyan, 8);
@@ -73,7 +74,7 @@ bool ask_new_name() {
     for (;;) {
         switch (wait_key()) {
         case kKeyF1:
-            show_help(1);
+            show_help(kHelpNewPerson);
             break;
         case 'Y':
             if (enter_name_date_place()) return true;

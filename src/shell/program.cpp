@@ -64,17 +64,17 @@ void draw_title_line(const std::string& text, int y) {
 }  // namespace
 
 void title_screen(Palette& saved_palette) {
-    check_data_file(stored_text(15), kTitlePictureSize);
+    check_data_file(stored_text(kTitlePictureFile), kTitlePictureSize);
     set_palette_entry(kDarkGrey, 0, 0, 0);
     set_palette_entry(kLightCyan, 32, 32, 0);
     saved_palette = read_palette();
     fade_out(saved_palette);
     fill_box(0, 0, 639, 479, kLightCyan);
     Image picture;
-    if (load_image_file(stored_text(15), picture)) put_image(130, 150, picture, PutMode::Xor);
+    if (load_image_file(stored_text(kTitlePictureFile), picture)) put_image(130, 150, picture, PutMode::Xor);
     fill_box(200, 250, 400, 280, kLightCyan);
-    draw_title_line(stored_text(12), 262);
-    draw_title_line(stored_text(25), 280);
+    draw_title_line(stored_text(kFooterText), 262);
+    draw_title_line(stored_text(kTitleSubLine), 280);
     fade_in(saved_palette);
 }
 
@@ -104,7 +104,7 @@ void start_up() {
     set_graphics_mode();
     Palette saved_palette;
     title_screen(saved_palette);
-    check_data_file(stored_text(16), kWorldMapSize);
+    check_data_file(stored_text(kWorldMapFile), kWorldMapSize);
     mouse_reset();
     load_defaults();
     platform_wait_ms(1000);
@@ -151,7 +151,7 @@ void ending() {
 
 void draw_status_bar() {
     fill_box(0, 470, 639, 480, kBlue);
-    draw_rom_text(5, 472, stored_text(12), kYellow, 8);
+    draw_rom_text(5, 472, stored_text(kFooterText), kYellow, 8);
 }
 
 void draw_menu_strip() {
@@ -161,10 +161,10 @@ void draw_menu_strip() {
 void check_data_file(const std::string& name, long size) {
     File file;
     int code = file_open(file, name, FileMode::ReadOnly);
-    if (code == 53) {
+    if (code == kFileNotFound) {
         std::fprintf(stderr, "kelvoran: %s not found; looked for %s\n", cp437_to_utf8(name).c_str(),
                      cp437_to_utf8(file_places_searched(name, FileMode::ReadOnly)).c_str());
-        fatal_text_message(name + " :" + error_text(53));
+        fatal_text_message(name + " :" + error_text(kFileNotFound));
     }
     if (code != 0) {
         // The box has no room for the name; the line on stderr says which file.

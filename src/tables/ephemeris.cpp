@@ -93,7 +93,7 @@ void radix_ephemeris(int x, int y) {
 
 void transit_ephemeris(int x, int y) {
     if (!is_computed(TransitPositions)) {
-        show_message("INPUT TRANSIT OPTION FIRST ", 0, 4);
+        show_message("INPUT TRANSIT OPTION FIRST ", kMessageBox, 4);
         return;
     }
     std::string kind = chart_kind;
@@ -106,7 +106,7 @@ void transit_ephemeris(int x, int y) {
 
 void solar_return_ephemeris(int x, int y) {
     if (!is_computed(SolarReturnPositions)) {
-        show_message("INPUT SOLAR RETURN OPTION FIRST ", 0, 4);
+        show_message("INPUT SOLAR RETURN OPTION FIRST ", kMessageBox, 4);
         return;
     }
     std::string kind = chart_kind;

@@ -58,12 +58,6 @@ std::string columns_line(int width, const std::vector<std::pair<int, std::string
     return line;
 }
 
-std::string trimmed(const std::string& text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The house system and zodiac when they are not the default ones, as much
 // of them as fits between the other notes.
 std::string choice_note(bool unsolved, bool precise) {
@@ -107,7 +101,7 @@ std::string moment_text() {
 
 void chart_header() {
     draw_box(0, 0, 639, 480, kGreen);
-    draw_rom_text(5, 472, stored_text(12), kYellow, 8);
+    draw_rom_text(5, 472, stored_text(kFooterText), kYellow, 8);
     draw_status_notes();
     draw_rom_text(8, 8, field_text(ActiveRecord.Name) + "'s " + chart_kind, kCyan, 8);
     draw_font_text(8, 32, std::string(40, ' '), kBlack, kBlack);
@@ -119,6 +113,7 @@ void chart_header() {
         std::string clock = std::to_string(t.h) + ":" + (t.m < 10 ? "0" : "") +
                             std::to_string(t.m) + "'";
         clock.insert(0, clock.size() < 7 ? 7 - clock.size() : 0, ' ');
+        // "Sideral" (here and below) is the system's own text, spelt as it spells it.
         draw_rom_text(8, 24, "Sideral Time  " + clock + std::to_string(t.s) + "''", kCyan, 8);
     } else {
         draw_rom_text(8, 24, moment_text(), kCyan, 8);
@@ -166,9 +161,9 @@ std::vector<std::string> active_window_lines() {
         field_text(r.City),
         field_text(r.State),
         "Latitude  Longitude  Time Zone",
-        trimmed(format_angle_letter(r.Latitude, "N", "S")) + "     " +
-            trimmed(format_angle_letter(r.Longitude, "W", "E")) + "     " +
-            trimmed(number_text(r.TimeZone)),
+        trim_blanks(format_angle_letter(r.Latitude, "N", "S")) + "     " +
+            trim_blanks(format_angle_letter(r.Longitude, "W", "E")) + "     " +
+            trim_blanks(number_text(r.TimeZone)),
         "",
         "Sideral Time = h " + sidereal_text() + "''",
         "Julian day  =   " + number_text(record_julian_day()),

@@ -257,7 +257,7 @@ bool typed_year(const std::string& answer, std::int16_t& year) {
 }
 
 bool moon_phase_list(std::int16_t& year, MoonPhaseList& list) {
-    if (year == 0 && !typed_year(show_message(" Moon Phases: Year ? ", 1, 5), year)) return false;
+    if (year == 0 && !typed_year(show_message(" Moon Phases: Year ? ", kInputBox, 5), year)) return false;
     list = moon_phase_list_of(year);
     return true;
 }
@@ -475,7 +475,7 @@ int draw_eclipses_panel(int year, const EclipseList& list) {
 }
 
 void eclipses_table(std::int16_t& year) {
-    if (year == 0 && !typed_year(show_message("Eclipses: year ? ", 1, 5), year)) return;
+    if (year == 0 && !typed_year(show_message("Eclipses: year ? ", kInputBox, 5), year)) return;
     swap_chart_kind_data();
     year = static_cast<std::int16_t>(draw_eclipses_panel(year, eclipses_of(year)));
     swap_chart_kind_data();

@@ -13,6 +13,7 @@
 #include "engine/exchange.h"
 #include "engine/position_set.h"
 #include "persons/bank_fixture.h"
+#include "persons/bank_list.h"
 #include "persons/data_bank.h"
 #include "persons/frames.h"
 #include "screen/format.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "persons/bank_fixture.h"
+#include "persons/bank_list.h"
 #include "persons/data_bank.h"
 #include "platform/files.h"
 #include "screen/dialogs.h"

@@ -1,6 +1,7 @@
 // The city bank browser on small banks: choosing, searching, adding,
 // modifying and deleting, and banks that are missing, shipped or damaged.
 #include "persons/city_bank.h"
+#include "persons/city_browser.h"
 
 #include <gtest/gtest.h>
 

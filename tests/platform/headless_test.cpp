@@ -252,8 +252,7 @@ TEST_P(SnapshotFile, PngShowsThePlaneThroughTheDac) {
     ASSERT_EQ(width, 640u);
     ASSERT_EQ(height, 480u);
     ASSERT_EQ(rgb.size(), 640u * 480u * 3u);
-    const std::vector<unsigned char>& kept = headless_snapshots().at("card");
-    ASSERT_EQ(kept.size(), rgb.size());
+    const Plane& kept = headless_snapshot_planes().at("card");
     long wrong = 0;
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
@@ -261,7 +260,8 @@ TEST_P(SnapshotFile, PngShowsThePlaneThroughTheDac) {
             for (int c = 0; c < 3; ++c) {
                 const std::size_t at = (static_cast<std::size_t>(y) * kScreenWidth + x) * 3 + c;
                 const unsigned char want = eight_bit(plane.dac[colour][c]);
-                if (rgb[at] != want || kept[at] != want) ++wrong;
+                const unsigned char kept_shows = eight_bit(kept.dac[kept.pixels[y][x]][c]);
+                if (rgb[at] != want || kept_shows != want) ++wrong;
             }
         }
     }

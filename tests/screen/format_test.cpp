@@ -89,12 +89,6 @@ TEST(FormatDegMin, SevenCharactersRightAligned) {
     }
 }
 
-TEST(FractionPart, KeepsTheSign) {
-    const std::vector<std::pair<float, float>> cases = {
-        {3.75f, 0.75f}, {-3.75f, -0.75f}, {0.0f, 0.0f}, {-0.25f, -0.25f}, {12.0f, 0.0f}};
-    for (auto [x, expected] : cases) EXPECT_FLOAT_EQ(fraction_part(x), expected) << x;
-}
-
 struct ValidDateCase {
     int month, day, year;
     bool valid;

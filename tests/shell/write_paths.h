@@ -15,6 +15,8 @@
 #include "export/save_screen_dialog.h"
 #include "persons/bank_fixture.h"
 #include "persons/city_bank.h"
+#include "persons/city_browser.h"
+#include "persons/bank_list.h"
 #include "persons/data_bank.h"
 #include "persons/record.h"
 #include "persons/settings.h"

@@ -4,6 +4,7 @@
 
 #include "fuzz_support.h"
 #include "persons/city_bank.h"
+#include "persons/city_browser.h"
 #include "shell/cli.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

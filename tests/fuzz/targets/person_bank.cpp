@@ -1,6 +1,7 @@
 // A data bank handed over from anywhere: every record read, the name
 // searches, the record list browsed, and a save and a deletion done on it.
 #include "fuzz_support.h"
+#include "persons/bank_list.h"
 #include "persons/data_bank.h"
 #include "persons/record.h"
 
