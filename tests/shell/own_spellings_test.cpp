@@ -12,7 +12,7 @@
 #include "platform/backends.h"
 #include "screen/dialogs.h"
 #include "shell/menu.h"
-#include "shell/session.h"
+#include "support/session.h"
 #include "support/text_check.h"
 
 namespace {
