@@ -39,6 +39,11 @@ PreciseFrame precise_frame(const PersonRecord& record, float universal_hours);
 // cannot give (a date outside its range) keeps the classic theory's value;
 // returns false then.
 bool compute_precise_positions(const PersonRecord& record, float universal_hours, int last_body);
+// The same into `set` in `zodiac`, touching no global (the library's calls
+// take turns under a lock).
+struct PositionSet;
+bool precise_positions_into(PositionSet& set, const PersonRecord& record, float universal_hours,
+                            int last_body, Zodiac zodiac);
 
 // ---- Exact events ------------------------------------------------------------
 // Each is false when the library cannot give the moment (a date outside its
