@@ -138,3 +138,11 @@ void append_chart_csv(std::string& out, const ShownChart& c) {
     for (int h = 1; h <= 12; ++h) out += "," + shortest(p.Cusp[h]);
     out += "\n";
 }
+
+void append_chart_error(std::string& out, bool csv, int line, const std::string& reason) {
+    if (csv)
+        out += "error," + std::to_string(line) + "," + csv_field(reason) + "\n";
+    else
+        out += "{\"line\": " + std::to_string(line) + ", \"error\": " + json_string(reason) +
+               "}\n";
+}

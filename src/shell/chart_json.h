@@ -26,3 +26,6 @@ void append_chart_json(std::string& out, const ShownChart& chart, bool one_line)
 // The header line of the CSV rows, newline included.
 const std::string& chart_csv_header();
 void append_chart_csv(std::string& out, const ShownChart& chart);
+// In a chart's place: the line of the input and why it has no chart, as a
+// JSON object or a CSV row starting "error".
+void append_chart_error(std::string& out, bool csv, int line, const std::string& reason);

@@ -56,13 +56,20 @@ const BankPlace& bank_place(std::map<std::string, BankPlace>& known, const std::
 
 }  // namespace
 
-bool complete_person(ImportedPerson& p, BankPlaces& known, std::string& reason) {
+bool complete_person(ImportedPerson& p, BankPlaces& known, std::string& reason,
+                     CityZoneNote* note) {
+    if (note) *note = CityZoneNote{};
     if (p.has_place && p.has_zone) return true;
     PersonRecord& r = p.record;
     const BankPlace& city = bank_place(known, field_text(r.City), field_text(r.State));
     if (!city.found) {
         reason = p.has_place ? "no zone, and " + city.problem : city.problem;
         return false;
+    }
+    if (note) {
+        note->from_city = true;
+        note->tz_name = city.tz_name;
+        note->zone_given = p.has_zone;
     }
     if (!city.warning.empty()) p.warnings.push_back(city.warning);
     if (!p.has_place) {
@@ -84,8 +91,14 @@ bool complete_person(ImportedPerson& p, BankPlaces& known, std::string& reason) 
                  "; give the zone";
         return false;
     }
-    if (z.kind == LocalTime::Unique || z.kind == LocalTime::BeforeRecords)
+    if (z.kind == LocalTime::Unique || z.kind == LocalTime::BeforeRecords) {
         r.TimeZone = z.hours_west;
+        if (note) {
+            note->tz_used = true;
+            note->summer_time = z.summer_time;
+            note->local_mean_time = z.kind == LocalTime::BeforeRecords;
+        }
+    }
     else if (z.kind == LocalTime::Missing || z.kind == LocalTime::Damaged)
         p.warnings.push_back("the zone file of " + city.tz_name + " is " +
                              (z.kind == LocalTime::Missing ? "missing" : "damaged") +

@@ -23,5 +23,8 @@ struct BankPlace {
 using BankPlaces = std::map<std::string, BankPlace>;
 
 // Fills the place and the zone the file does not give, as --city finds them;
-// false with the reason when it cannot.
-bool complete_person(ImportedPerson& p, BankPlaces& known, std::string& reason);
+// false with the reason when it cannot. `note`, when given, says as for
+// --city how the zone was found.
+struct CityZoneNote;
+bool complete_person(ImportedPerson& p, BankPlaces& known, std::string& reason,
+                     CityZoneNote* note = nullptr);
