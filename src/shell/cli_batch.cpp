@@ -234,13 +234,24 @@ private:
     bool pending_ = false;  // line_ is read and not yet taken
 };
 
-InputFormat input_format(const OptionValues& o, const std::string& name, File& file) {
-    if (const auto it = o.find("--format"); it != o.end()) {
-        if (it->second == "csv") return InputFormat::kCsv;
-        if (it->second == "jsonl") return InputFormat::kJsonLines;
-        if (it->second == "aaf") return InputFormat::kAaf;
+// The format --format names; false when none is given.
+bool named_format(const OptionValues& o, InputFormat& format) {
+    const auto it = o.find("--format");
+    if (it == o.end()) return false;
+    if (it->second == "csv")
+        format = InputFormat::kCsv;
+    else if (it->second == "jsonl")
+        format = InputFormat::kJsonLines;
+    else if (it->second == "aaf")
+        format = InputFormat::kAaf;
+    else
         throw UsageError{"--format: '" + it->second + "' is not a format (csv, jsonl or aaf)"};
-    }
+    return true;
+}
+
+InputFormat input_format(const OptionValues& o, const std::string& name, File& file) {
+    InputFormat format = InputFormat::kCsv;
+    if (named_format(o, format)) return format;
     auto ends_with = [&](const char* end) {
         const std::string e = end;
         return name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0;
@@ -284,6 +295,8 @@ int run_batch(int argc, char** argv, std::ostream& out, std::ostream& err) {
         else if (it->second != "jsonl")
             throw UsageError{"--output: '" + it->second + "' is not a format (jsonl or csv)"};
     }
+    InputFormat checked_format;
+    named_format(o, checked_format);
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     if (const auto it = o.find("--threads"); it != o.end()) {
         if (!all_digits(it->second) || it->second.empty() || it->second.size() > 4 ||
