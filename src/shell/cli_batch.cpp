@@ -32,8 +32,8 @@ enum class OutputFormat { kJsonLines, kCsv };
 
 // Records read together and handed to one worker; a few blocks per worker
 // are in flight at most, so memory does not grow with the input.
-constexpr int kBlockRecords = 256;
-constexpr int kBlocksPerWorker = 4;
+constexpr int kBlockRecords = 64;
+constexpr int kBlocksPerWorker = 2;
 
 struct BatchRecord {
     ImportedPerson person;
