@@ -668,16 +668,21 @@ bool compute_positions_and_houses(const PersonRecord& record, float universal_ho
 }
 
 void house_positions(const float* longitudes, const float* cusps, int* result, int upper_index) {
+    // Each house's start, width and end from the Ascendant, once for all bodies.
+    float start[13], width[13], end[13];
+    for (int h = 1; h <= 12; ++h) {
+        const int next = h == 12 ? 1 : h + 1;
+        start[h] = float_modulo(cusps[h] - cusps[1], 360.0f);
+        width[h] = float_modulo(cusps[next] - cusps[h], 360.0f);
+        end[h] = float_modulo(cusps[next] - cusps[1], 360.0f);
+    }
     for (int i = 1; i <= upper_index; ++i) {
         const float d = float_modulo(longitudes[i] - cusps[1], 360.0f);
         for (int h = 1; h <= 12; ++h) {
-            const int next = h == 12 ? 1 : h + 1;
-            const float start = float_modulo(cusps[h] - cusps[1], 360.0f);
-            const float width = float_modulo(cusps[next] - cusps[h], 360.0f);
             // start + width can round past a body that sits exactly on the
             // next cusp; such a body lies in no open house.
-            const bool on_next_cusp = d == float_modulo(cusps[next] - cusps[1], 360.0f);
-            if (start < d && d < start + width && !on_next_cusp) result[i] = h;
+            const bool on_next_cusp = d == end[h];
+            if (start[h] < d && d < start[h] + width[h] && !on_next_cusp) result[i] = h;
         }
     }
 }

@@ -78,20 +78,36 @@ void append_chart_json(std::string& out, const ShownChart& c, bool one_line) {
     key("ascendant"), out += shortest(p.Ascendant);
     key("midheaven"), out += shortest(p.Midheaven);
     key("bodies"), out += one_line ? "[" : "[\n    ";
+    char number[32];
+    auto add_number = [&](float v) {
+        if (std::isfinite(v))
+            out.append(number, shortest_longitude(number, number + sizeof number, v));
+        else
+            out += "null";
+    };
     for (int i = 1; i <= 11; ++i) {
         if (i > 1) out += next_body;
-        out += "{\"index\": " + std::to_string(i) + ", \"name\": " + json_string(body_name(i)) +
-               ", \"longitude\": " + shortest(p.BodyLongitude[i]) +
-               ", \"latitude\": " + shortest(p.BodyLatitude[i]) +
-               ", \"retrograde\": " + truth(p.RetroMark[i] == 'r') +
-               ", \"sign\": " + json_string(sign_name(sign_of(p.BodyLongitude[i]))) +
-               ", \"house\": " + (c.houses_converged ? std::to_string(houses[i]) : "null") + "}";
+        out += "{\"index\": ";
+        out += std::to_string(i);
+        out += ", \"name\": \"";
+        out += body_name(i);  // plain letters, nothing to escape
+        out += "\", \"longitude\": ";
+        add_number(p.BodyLongitude[i]);
+        out += ", \"latitude\": ";
+        add_number(p.BodyLatitude[i]);
+        out += ", \"retrograde\": ";
+        out += truth(p.RetroMark[i] == 'r');
+        out += ", \"sign\": \"";
+        out += sign_name(sign_of(p.BodyLongitude[i]));
+        out += "\", \"house\": ";
+        out += c.houses_converged ? std::to_string(houses[i]) : "null";
+        out += '}';
     }
     out += one_line ? "]" : "\n  ]";
     key("cusps"), out += "[";
     for (int h = 1; h <= 12; ++h) {
         if (h > 1) out += ", ";
-        out += shortest(p.Cusp[h]);
+        add_number(p.Cusp[h]);
     }
     out += one_line ? "]}\n" : "]\n}\n";
 }

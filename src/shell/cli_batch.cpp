@@ -46,6 +46,7 @@ struct Block {
     std::vector<BatchRecord> records;
     std::string output;    // the charts, one line each
     std::string messages;  // the lines for stderr
+    long count = 0;        // records in the block
     long refused = 0;
 };
 
@@ -84,6 +85,8 @@ ShownChart derived_chart(const OptionValues& o, const BatchRecord& r) {
 }
 
 void chart_block(Block& block, const BatchSettings& settings) {
+    // About the length of a chart's line, so the text grows once or twice.
+    block.output.reserve(block.records.size() * 1900);
     for (BatchRecord& r : block.records) {
         const int line = r.person.line;
         for (const std::string& w : r.person.warnings)
@@ -384,8 +387,7 @@ int run_batch(int argc, char** argv, std::ostream& out, std::ostream& err) {
             }
             ++next;
             emit(block->output);
-            records_done += static_cast<long>(std::count(block->output.begin(),
-                                                         block->output.end(), '\n'));
+            records_done += block->count;
             refused += block->refused;
             err << block->messages;
             if (progress) {
@@ -414,6 +416,7 @@ int run_batch(int argc, char** argv, std::ostream& out, std::ostream& err) {
         std::vector<ImportedPerson> people;
         if (!reader.next(people)) break;
         block->records.reserve(people.size());
+        block->count = static_cast<long>(people.size());
         for (ImportedPerson& p : people) {
             BatchRecord r;
             r.person = std::move(p);
