@@ -35,6 +35,43 @@ enum class OutputFormat { kJsonLines, kCsv };
 constexpr int kBlockRecords = 64;
 constexpr int kBlocksPerWorker = 2;
 
+// Lines of the input as read, parsed by the worker that charts them.
+struct RawBlock {
+    std::string text;
+    int first_line = 0;  // of text in the input
+};
+
+std::vector<ImportedPerson> parse_block(const RawBlock& raw, InputFormat format,
+                                        const std::string& header) {
+    std::string problem;
+    int problem_line = 0;
+    if (format != InputFormat::kJsonLines) {
+        std::vector<ImportedPerson> people =
+            read_bank_text(header + raw.text,
+                           format == InputFormat::kAaf ? BankFormat::kAaf : BankFormat::kCsv,
+                           problem, problem_line);
+        const int shift = raw.first_line - 1 - (header.empty() ? 0 : 1);
+        for (ImportedPerson& p : people) p.line += shift;
+        return people;
+    }
+    // One person object per line; a line that is not one is refused alone.
+    std::vector<ImportedPerson> people;
+    int line = raw.first_line;
+    for (std::size_t start = 0; start < raw.text.size(); ++line) {
+        const std::size_t end = raw.text.find('\n', start);
+        const std::string text = raw.text.substr(start, end - start);
+        start = end + 1;
+        if (text.find_first_not_of(" \t") == std::string::npos) continue;
+        std::vector<ImportedPerson> one =
+            read_bank_text(text, BankFormat::kJson, problem, problem_line);
+        ImportedPerson p = one.empty() ? ImportedPerson{} : std::move(one.front());
+        if (one.empty()) p.refused = problem.empty() ? "no person on the line" : problem;
+        p.line = line;
+        people.push_back(std::move(p));
+    }
+    return people;
+}
+
 struct BatchRecord {
     ImportedPerson person;
     std::string reason;  // why it cannot be charted, or ""
@@ -43,7 +80,7 @@ struct BatchRecord {
 
 struct Block {
     long number = 0;
-    std::vector<BatchRecord> records;
+    RawBlock raw;
     std::string output;    // the charts, one line each
     std::string messages;  // the lines for stderr
     long count = 0;        // records in the block
@@ -51,6 +88,8 @@ struct Block {
 };
 
 struct BatchSettings {
+    InputFormat input = InputFormat::kCsv;
+    const std::string* header = nullptr;  // the CSV header for every block
     OutputFormat output = OutputFormat::kJsonLines;
     ChartOptions chart;
     const OptionValues* derived = nullptr;  // the derived-chart options, when one is named
@@ -66,6 +105,9 @@ struct Pipeline {
     std::map<long, std::unique_ptr<Block>> charted;
     long in_flight = 0;
     bool input_done = false;
+    // The city bank's answers, found once for all workers.
+    std::mutex places_lock;
+    BankPlaces known_places;
 };
 
 // Derived charts are computed by the routines the screens use, through the
@@ -84,10 +126,22 @@ ShownChart derived_chart(const OptionValues& o, const BatchRecord& r) {
     return shown;
 }
 
-void chart_block(Block& block, const BatchSettings& settings) {
+void chart_block(Block& block, const BatchSettings& settings, Pipeline& pipeline) {
+    std::vector<ImportedPerson> people = parse_block(block.raw, settings.input, *settings.header);
+    block.raw = RawBlock{};
+    block.count = static_cast<long>(people.size());
     // About the length of a chart's line, so the text grows once or twice.
-    block.output.reserve(block.records.size() * 1900);
-    for (BatchRecord& r : block.records) {
+    block.output.reserve(people.size() * 1900);
+    for (ImportedPerson& person : people) {
+        BatchRecord r;
+        r.person = std::move(person);
+        r.reason = r.person.refused;
+        if (r.reason.empty() && !(r.person.has_place && r.person.has_zone)) {
+            const std::lock_guard<std::mutex> guard(pipeline.places_lock);
+            if (!complete_person(r.person, pipeline.known_places, r.reason, &r.note) &&
+                r.reason.empty())
+                r.reason = "it cannot be charted";
+        }
         const int line = r.person.line;
         for (const std::string& w : r.person.warnings)
             block.messages += settings.source + ":" + std::to_string(line) + ": warning: " + w +
@@ -126,8 +180,6 @@ void chart_block(Block& block, const BatchSettings& settings) {
         else
             append_chart_json(block.output, shown, true);
     }
-    block.records.clear();
-    block.records.shrink_to_fit();
 }
 
 void work(Pipeline& pipeline, const BatchSettings& settings) {
@@ -141,7 +193,7 @@ void work(Pipeline& pipeline, const BatchSettings& settings) {
             block = std::move(pipeline.waiting.front());
             pipeline.waiting.pop_front();
         }
-        chart_block(*block, settings);
+        chart_block(*block, settings, pipeline);
         {
             const std::lock_guard<std::mutex> hold(pipeline.lock);
             const long number = block->number;
@@ -156,12 +208,10 @@ class RecordReader {
 public:
     RecordReader(File& file, InputFormat format) : file_(file), format_(format) {}
 
-    // The next records; false at the end of the input.
-    bool next(std::vector<ImportedPerson>& people) {
-        people.clear();
-        if (format_ == InputFormat::kJsonLines) return next_json(people);
-        std::string text;
-        int first_line = 0;
+    // The next block's lines; false at the end of the input.
+    bool next(RawBlock& block) {
+        block.text.clear();
+        block.first_line = 0;
         int count = 0;
         bool quoted = false;
         if (format_ == InputFormat::kCsv && !header_read_) {
@@ -179,28 +229,25 @@ public:
             if (!pending_ && !read_line()) break;
             pending_ = false;
             const bool starts_record =
-                format_ == InputFormat::kAaf ? line_.rfind("#A93", 0) == 0 : !quoted;
+                format_ == InputFormat::kAaf    ? line_.rfind("#A93", 0) == 0
+                : format_ == InputFormat::kCsv ? !quoted
+                                                : line_.find_first_not_of(" \t") != std::string::npos;
             if (starts_record && count >= kBlockRecords) {
                 pending_ = true;
                 break;
             }
-            if (first_line == 0) first_line = line_number_;
+            if (block.first_line == 0) block.first_line = line_number_;
             if (starts_record) ++count;
             if (format_ == InputFormat::kCsv)
                 for (char c : line_) quoted = c == '"' ? !quoted : quoted;
-            text += line_;
-            text += '\n';
+            block.text += line_;
+            block.text += '\n';
         }
-        if (text.empty()) return false;
-        const BankFormat format = format_ == InputFormat::kAaf ? BankFormat::kAaf : BankFormat::kCsv;
-        const std::string& header = format_ == InputFormat::kCsv ? header_ : std::string();
-        std::string problem;
-        int problem_line = 0;
-        people = read_bank_text(header + text, format, problem, problem_line);
-        const int shift = first_line - 1 - (header.empty() ? 0 : 1);
-        for (ImportedPerson& p : people) p.line += shift;
-        return true;
+        return !block.text.empty();
     }
+
+    // The CSV header given to every block, or "".
+    const std::string& header() const { return header_; }
 
     long bytes_read() const { return bytes_.load(std::memory_order_relaxed); }
 
@@ -210,21 +257,6 @@ private:
         ++line_number_;
         bytes_.fetch_add(static_cast<long>(line_.size()) + 1, std::memory_order_relaxed);
         return true;
-    }
-
-    bool next_json(std::vector<ImportedPerson>& people) {
-        while (static_cast<int>(people.size()) < kBlockRecords && read_line()) {
-            if (line_.find_first_not_of(" \t") == std::string::npos) continue;
-            std::string problem;
-            int problem_line = 0;
-            std::vector<ImportedPerson> one =
-                read_bank_text(line_, BankFormat::kJson, problem, problem_line);
-            ImportedPerson p = one.empty() ? ImportedPerson{} : one.front();
-            if (one.empty()) p.refused = problem.empty() ? "no person on the line" : problem;
-            p.line = line_number_;
-            people.push_back(p);
-        }
-        return !people.empty();
     }
 
     File& file_;
@@ -358,6 +390,9 @@ int run_batch(int argc, char** argv, std::ostream& out, std::ostream& err) {
     };
     if (settings.output == OutputFormat::kCsv) emit(chart_csv_header());
 
+    RecordReader reader(input, format);
+    settings.input = format;
+    settings.header = &reader.header();
     Pipeline pipeline;
     std::vector<std::thread> workers;
     for (unsigned k = 0; k < threads; ++k)
@@ -367,7 +402,6 @@ int run_batch(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const bool progress = standard_error_is_terminal();
     long refused = 0;
     long records_done = 0;
-    RecordReader reader(input, format);
     const auto started = std::chrono::steady_clock::now();
     std::thread writer([&] {
         long next = 0;
@@ -409,23 +443,10 @@ int run_batch(int argc, char** argv, std::ostream& out, std::ostream& err) {
     });
 
     const long most_in_flight = static_cast<long>(threads) * kBlocksPerWorker;
-    BankPlaces known;
     for (long number = 0;; ++number) {
         auto block = std::make_unique<Block>();
         block->number = number;
-        std::vector<ImportedPerson> people;
-        if (!reader.next(people)) break;
-        block->records.reserve(people.size());
-        block->count = static_cast<long>(people.size());
-        for (ImportedPerson& p : people) {
-            BatchRecord r;
-            r.person = std::move(p);
-            r.reason = r.person.refused;
-            if (r.reason.empty() && !complete_person(r.person, known, r.reason, &r.note) &&
-                r.reason.empty())
-                r.reason = "it cannot be charted";
-            block->records.push_back(std::move(r));
-        }
+        if (!reader.next(block->raw)) break;
         std::unique_lock<std::mutex> hold(pipeline.lock);
         pipeline.changed.wait(hold, [&] { return pipeline.in_flight < most_in_flight; });
         ++pipeline.in_flight;
