@@ -166,6 +166,18 @@ TEST(Batch, EightThreadsGiveTheSameBytesAsOne) {
             EXPECT_TRUE(one.out == eight.out) << input << " to " << output;
         }
     }
+    // The precise engine's library calls take turns under its lock.
+    const std::vector<std::string> precise = {"batch", "--in", "many.csv", "--engine", "precise",
+                                              "--zodiac", "lahiri", "--threads"};
+    std::vector<std::string> one_thread = precise, eight_threads = precise;
+    one_thread.push_back("1");
+    eight_threads.push_back("8");
+    const CliRun one = run_cli(one_thread);
+    if (one.status == 2) GTEST_SKIP() << "built without the precise engine";
+    const CliRun eight = run_cli(eight_threads);
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(lines_of(one.out).size(), 3000u);
+    EXPECT_TRUE(one.out == eight.out) << "precise, Lahiri";
 }
 
 TEST(Batch, ReportsEachBadLineAndGoesOn) {
