@@ -59,8 +59,8 @@ void BM_BatchCsvToJsonLines(benchmark::State& state) {
         state.SkipWithError("fewer cores than threads");
         return;
     }
-    std::vector<std::string> args = {"kelvoran", "batch", "--in", input().path, "--threads",
-                                     std::to_string(threads)};
+    std::vector<std::string> args = {"kelvoran",   "batch",     "--in",
+                                     input().path, "--threads", std::to_string(threads)};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     Discard sink;
@@ -71,6 +71,12 @@ void BM_BatchCsvToJsonLines(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
-BENCHMARK(BM_BatchCsvToJsonLines)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BatchCsvToJsonLines)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -56,8 +56,7 @@ float obliquity_of(float T) {
                               (46.845 * T + 0.0059 * T * T - 0.00181 * T * T * T) / 3600.0);
 }
 
-SiderealTime sidereal_moment(int month, int day, int year, float universal_hours,
-                                   float longitude) {
+SiderealTime sidereal_moment(int month, int day, int year, float universal_hours, float longitude) {
     SiderealTime st;
     // Every position and house starts here, so this is where a moment no
     // theory can hold is brought back into the engine's range: a clock time

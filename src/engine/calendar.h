@@ -16,8 +16,7 @@ struct SiderealTime {
 
 // Longitude west positive. sidereal_moment touches no global;
 // compute_sidereal_time also sets Obliquity.
-SiderealTime sidereal_moment(int month, int day, int year, float universal_hours,
-                             float longitude);
+SiderealTime sidereal_moment(int month, int day, int year, float universal_hours, float longitude);
 SiderealTime compute_sidereal_time(int month, int day, int year, float universal_hours,
                                    float longitude);
 // Julian day of 0h (ends in .5); Gregorian from 15 October 1582 on.

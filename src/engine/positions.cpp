@@ -337,8 +337,8 @@ KELVORAN_LANE_CLONES void chart_bodies(ChartValue& value, const PersonRecord& re
                                        float universal_hours, int last_body,
                                        const ChartOptions& options) {
     PositionSet& set = value.positions;
-    const SiderealTime st = sidereal_moment(record.Month, record.Day, record.Year,
-                                            universal_hours, record.Longitude);
+    const SiderealTime st =
+        sidereal_moment(record.Month, record.Day, record.Year, universal_hours, record.Longitude);
     value.sidereal_hours = st.sidereal_hours;
     value.obliquity = st.obliquity;
     const float T = st.T;
@@ -400,7 +400,6 @@ void compute_body_positions(const PersonRecord& record, float universal_hours, i
     if (options.engine == PositionEngine::kPrecise)
         precise_positions_complete = value.precise_complete;
 }
-
 
 void compute_positions(const PersonRecord& record, float universal_hours, int last_body) {
     compute_body_positions(record, universal_hours, last_body);

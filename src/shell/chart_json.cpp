@@ -136,15 +136,17 @@ void append_chart_csv(std::string& out, const ShownChart& c) {
     int houses[12] = {};
     if (c.houses_converged) house_positions(p.BodyLongitude, p.Cusp, houses, 11);
     out += csv_field(cp437_to_utf8(field_text(r.Name)));
-    for (const std::string& v : std::initializer_list<std::string>{csv_field(c.kind), date_iso(r.Month, r.Day, r.Year), dmm_text(r.Hour),
-          dmm_text(r.TimeZone), std::to_string(zone_seconds(r.TimeZone)), dmm_text(r.Latitude),
-          dmm_text(r.Longitude), shortest(julian_day(r.Month, r.Day, r.Year)),
-          shortest(universal_julian_day(r.Month, r.Day, r.Year, r.Hour + r.TimeZone)),
-          shortest(c.sidereal_hours), shortest(c.obliquity),
-          std::string(truth(c.houses_converged)), std::string(house_system_option_name(c.houses)),
-          std::string(zodiac_option_name(c.zodiac)),
-          c.zodiac != Zodiac::kTropical ? shortest(p.Ayanamsa) : std::string(),
-          shortest(p.Ascendant), shortest(p.Midheaven)})
+    for (const std::string& v : std::initializer_list<std::string>{
+             csv_field(c.kind), date_iso(r.Month, r.Day, r.Year), dmm_text(r.Hour),
+             dmm_text(r.TimeZone), std::to_string(zone_seconds(r.TimeZone)), dmm_text(r.Latitude),
+             dmm_text(r.Longitude), shortest(julian_day(r.Month, r.Day, r.Year)),
+             shortest(universal_julian_day(r.Month, r.Day, r.Year, r.Hour + r.TimeZone)),
+             shortest(c.sidereal_hours), shortest(c.obliquity),
+             std::string(truth(c.houses_converged)),
+             std::string(house_system_option_name(c.houses)),
+             std::string(zodiac_option_name(c.zodiac)),
+             c.zodiac != Zodiac::kTropical ? shortest(p.Ayanamsa) : std::string(),
+             shortest(p.Ascendant), shortest(p.Midheaven)})
         out += "," + v;
     for (int i = 1; i <= 11; ++i) {
         out += "," + shortest(p.BodyLongitude[i]) + "," + shortest(p.BodyLatitude[i]) + "," +
@@ -159,6 +161,5 @@ void append_chart_error(std::string& out, bool csv, int line, const std::string&
     if (csv)
         out += "error," + std::to_string(line) + "," + csv_field(reason) + "\n";
     else
-        out += "{\"line\": " + std::to_string(line) + ", \"error\": " + json_string(reason) +
-               "}\n";
+        out += "{\"line\": " + std::to_string(line) + ", \"error\": " + json_string(reason) + "}\n";
 }

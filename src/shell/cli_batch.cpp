@@ -46,10 +46,9 @@ std::vector<ImportedPerson> parse_block(const RawBlock& raw, InputFormat format,
     std::string problem;
     int problem_line = 0;
     if (format != InputFormat::kJsonLines) {
-        std::vector<ImportedPerson> people =
-            read_bank_text(header + raw.text,
-                           format == InputFormat::kAaf ? BankFormat::kAaf : BankFormat::kCsv,
-                           problem, problem_line);
+        std::vector<ImportedPerson> people = read_bank_text(
+            header + raw.text, format == InputFormat::kAaf ? BankFormat::kAaf : BankFormat::kCsv,
+            problem, problem_line);
         const int shift = raw.first_line - 1 - (header.empty() ? 0 : 1);
         for (ImportedPerson& p : people) p.line += shift;
         return people;
@@ -144,8 +143,8 @@ void chart_block(Block& block, const BatchSettings& settings, Pipeline& pipeline
         }
         const int line = r.person.line;
         for (const std::string& w : r.person.warnings)
-            block.messages += settings.source + ":" + std::to_string(line) + ": warning: " + w +
-                              "\n";
+            block.messages +=
+                settings.source + ":" + std::to_string(line) + ": warning: " + w + "\n";
         std::string reason = r.reason;
         ShownChart shown;
         if (reason.empty()) {
@@ -157,15 +156,10 @@ void chart_block(Block& block, const BatchSettings& settings, Pipeline& pipeline
                 }
             } else {
                 const ChartValue value = compute_chart(r.person.record, settings.chart);
-                shown = ShownChart{r.person.record,
-                                   value.positions,
-                                   value.sidereal_hours,
-                                   value.obliquity,
-                                   value.houses_converged,
-                                   "Radix",
-                                   settings.chart.houses,
-                                   settings.chart.zodiac,
-                                   nullptr};
+                shown =
+                    ShownChart{r.person.record,       value.positions,        value.sidereal_hours,
+                               value.obliquity,       value.houses_converged, "Radix",
+                               settings.chart.houses, settings.chart.zodiac,  nullptr};
             }
         }
         if (!reason.empty()) {
@@ -187,8 +181,8 @@ void work(Pipeline& pipeline, const BatchSettings& settings) {
         std::unique_ptr<Block> block;
         {
             std::unique_lock<std::mutex> hold(pipeline.lock);
-            pipeline.changed.wait(
-                hold, [&] { return !pipeline.waiting.empty() || pipeline.input_done; });
+            pipeline.changed.wait(hold,
+                                  [&] { return !pipeline.waiting.empty() || pipeline.input_done; });
             if (pipeline.waiting.empty()) return;
             block = std::move(pipeline.waiting.front());
             pipeline.waiting.pop_front();
@@ -228,10 +222,10 @@ public:
         for (;;) {
             if (!pending_ && !read_line()) break;
             pending_ = false;
-            const bool starts_record =
-                format_ == InputFormat::kAaf    ? line_.rfind("#A93", 0) == 0
-                : format_ == InputFormat::kCsv ? !quoted
-                                                : line_.find_first_not_of(" \t") != std::string::npos;
+            const bool starts_record = format_ == InputFormat::kAaf ? line_.rfind("#A93", 0) == 0
+                                       : format_ == InputFormat::kCsv
+                                           ? !quoted
+                                           : line_.find_first_not_of(" \t") != std::string::npos;
             if (starts_record && count >= kBlockRecords) {
                 pending_ = true;
                 break;
@@ -336,7 +330,8 @@ int run_batch(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (const auto it = o.find("--threads"); it != o.end()) {
         if (!all_digits(it->second) || it->second.empty() || it->second.size() > 4 ||
             std::stoi(it->second) < 1)
-            throw UsageError{"--threads: '" + it->second + "' is not a number of threads (1 or more)"};
+            throw UsageError{"--threads: '" + it->second +
+                             "' is not a number of threads (1 or more)"};
         threads = static_cast<unsigned>(std::stoi(it->second));
     }
     bool derived = false;

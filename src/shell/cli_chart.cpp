@@ -62,8 +62,9 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const bool radix = chart_kind == "Radix";
 
     if (json) {
-        ShownChart shown{record, p,          sidereal,     obliquity, converged,
-                         chart_kind, house_system, chart_zodiac, &city_zone_note};
+        ShownChart shown{record,         p,          sidereal,     obliquity,
+                         converged,      chart_kind, house_system, chart_zodiac,
+                         &city_zone_note};
         std::string text;
         append_chart_json(text, shown, false);
         out << text;

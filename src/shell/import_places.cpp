@@ -98,11 +98,9 @@ bool complete_person(ImportedPerson& p, BankPlaces& known, std::string& reason,
             note->summer_time = z.summer_time;
             note->local_mean_time = z.kind == LocalTime::BeforeRecords;
         }
-    }
-    else if (z.kind == LocalTime::Missing || z.kind == LocalTime::Damaged)
+    } else if (z.kind == LocalTime::Missing || z.kind == LocalTime::Damaged)
         p.warnings.push_back("the zone file of " + city.tz_name + " is " +
                              (z.kind == LocalTime::Missing ? "missing" : "damaged") +
                              "; took the city bank's zone");
     return true;
 }
-

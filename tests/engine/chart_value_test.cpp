@@ -65,8 +65,8 @@ TEST(ComputeChart, TouchesNoSlotAndFollowsItsOptionsNotTheSettings) {
         const ChartValue expected = through_the_slots(r, o);
         // Settings and slots other than the options ask for.
         position_engine = PositionEngine::kClassic;
-        house_system = o.houses == HouseSystem::kPorphyry ? HouseSystem::kCampanus
-                                                         : HouseSystem::kPorphyry;
+        house_system =
+            o.houses == HouseSystem::kPorphyry ? HouseSystem::kCampanus : HouseSystem::kPorphyry;
         chart_zodiac = o.zodiac == Zodiac::kTropical ? Zodiac::kLahiri : Zodiac::kTropical;
         PositionSet marked;
         for (float& v : marked.BodyLongitude) v = 123.0f;

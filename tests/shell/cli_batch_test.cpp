@@ -71,8 +71,8 @@ std::string csv_of_births() {
 }
 
 std::vector<std::string> chart_arguments(const Birth& b) {
-    std::vector<std::string> args = {"chart", "--json", "--name", b.name, "--date", b.date,
-                                     "--time", b.time};
+    std::vector<std::string> args = {"chart",  "--json", "--name", b.name,
+                                     "--date", b.date,   "--time", b.time};
     if (*b.city) {
         args.insert(args.end(), {"--city", b.city});
     } else {
@@ -90,8 +90,9 @@ const DerivedCase kDerivedCases[] = {
     {"radix", {}},
     {"koch_lahiri", {"--houses", "koch", "--zodiac", "lahiri"}},
     {"solar_return", {"--solar-return", "2020"}},
-    {"transit_elsewhere", {"--transit", "2024-05-01", "12.00", "--at-lat", "51N30", "--at-lon",
-                           "0W07", "--at-zone", "0.00"}},
+    {"transit_elsewhere",
+     {"--transit", "2024-05-01", "12.00", "--at-lat", "51N30", "--at-lon", "0W07", "--at-zone",
+      "0.00"}},
     {"transit", {"--transit", "2024-08-01", "9.30"}},
     {"progressed", {"--progressed", "30"}},
     {"directed", {"--directed", "25"}},
@@ -133,8 +134,8 @@ std::string varied_records(int count, bool jsonl) {
         return (state >> 8) % range;
     };
     for (int k = 0; k < count; ++k) {
-        const std::string date = std::to_string(1800 + next(300)) + "-" +
-                                 (next(2) ? "0" : "1") + std::to_string(next(2) ? 1 : 2) + "-" +
+        const std::string date = std::to_string(1800 + next(300)) + "-" + (next(2) ? "0" : "1") +
+                                 std::to_string(next(2) ? 1 : 2) + "-" +
                                  std::to_string(10 + next(18));
         const std::string time = std::to_string(next(24)) + "." + std::to_string(10 + next(50));
         const std::string zone = std::to_string(static_cast<int>(next(25)) - 12) + ".00";
@@ -157,7 +158,8 @@ TEST(Batch, EightThreadsGiveTheSameBytesAsOne) {
     put("many.jsonl", varied_records(3000, true));
     for (const char* input : {"many.csv", "many.jsonl"}) {
         for (const char* output : {"jsonl", "csv"}) {
-            const CliRun one = run_cli({"batch", "--in", input, "--output", output, "--threads", "1"});
+            const CliRun one =
+                run_cli({"batch", "--in", input, "--output", output, "--threads", "1"});
             const CliRun eight =
                 run_cli({"batch", "--in", input, "--output", output, "--threads", "8"});
             ASSERT_EQ(one.status, 0) << one.err;
@@ -167,8 +169,8 @@ TEST(Batch, EightThreadsGiveTheSameBytesAsOne) {
         }
     }
     // The precise engine's library calls take turns under its lock.
-    const std::vector<std::string> precise = {"batch", "--in", "many.csv", "--engine", "precise",
-                                              "--zodiac", "lahiri", "--threads"};
+    const std::vector<std::string> precise = {"batch",   "--in",     "many.csv", "--engine",
+                                              "precise", "--zodiac", "lahiri",   "--threads"};
     std::vector<std::string> one_thread = precise, eight_threads = precise;
     one_thread.push_back("1");
     eight_threads.push_back("8");
@@ -250,17 +252,16 @@ TEST_P(BatchUsage, IsRefusedWithStatusTwo) {
     EXPECT_NE(run.err.find("kelvoran batch: "), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, BatchUsage,
-    ::testing::ValuesIn(std::vector<UsageCase>{
-        {"no_threads", {"--threads", "0"}},
-        {"threads_not_a_number", {"--threads", "many"}},
-        {"unknown_output", {"--output", "xml"}},
-        {"unknown_format", {"--format", "xls"}},
-        {"place_without_return", {"--at-lat", "51N30"}},
-        {"two_derived_charts", {"--progressed", "3", "--directed", "4"}},
-    }),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Arguments, BatchUsage,
+                         ::testing::ValuesIn(std::vector<UsageCase>{
+                             {"no_threads", {"--threads", "0"}},
+                             {"threads_not_a_number", {"--threads", "many"}},
+                             {"unknown_output", {"--output", "xml"}},
+                             {"unknown_format", {"--format", "xls"}},
+                             {"place_without_return", {"--at-lat", "51N30"}},
+                             {"two_derived_charts", {"--progressed", "3", "--directed", "4"}},
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Batch, SaysWhatItCannotRead) {
     TempDir dir;
