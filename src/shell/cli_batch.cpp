@@ -99,9 +99,11 @@ struct BatchSettings {
 // their turn to be written.
 struct Pipeline {
     std::mutex lock;
-    std::condition_variable changed;
+    std::condition_variable to_chart;  // workers wait for a block
+    std::condition_variable charted;   // the writer waits for the next one
+    std::condition_variable room;      // the reader waits for room in flight
     std::deque<std::unique_ptr<Block>> waiting;
-    std::map<long, std::unique_ptr<Block>> charted;
+    std::map<long, std::unique_ptr<Block>> done;
     long in_flight = 0;
     bool input_done = false;
     // The city bank's answers, found once for all workers.
@@ -181,8 +183,8 @@ void work(Pipeline& pipeline, const BatchSettings& settings) {
         std::unique_ptr<Block> block;
         {
             std::unique_lock<std::mutex> hold(pipeline.lock);
-            pipeline.changed.wait(hold,
-                                  [&] { return !pipeline.waiting.empty() || pipeline.input_done; });
+            pipeline.to_chart.wait(hold,
+                                   [&] { return !pipeline.waiting.empty() || pipeline.input_done; });
             if (pipeline.waiting.empty()) return;
             block = std::move(pipeline.waiting.front());
             pipeline.waiting.pop_front();
@@ -191,9 +193,9 @@ void work(Pipeline& pipeline, const BatchSettings& settings) {
         {
             const std::lock_guard<std::mutex> hold(pipeline.lock);
             const long number = block->number;
-            pipeline.charted.emplace(number, std::move(block));
+            pipeline.done.emplace(number, std::move(block));
         }
-        pipeline.changed.notify_all();
+        pipeline.charted.notify_one();
     }
 }
 
@@ -405,14 +407,14 @@ int run_batch(int argc, char** argv, std::ostream& out, std::ostream& err) {
             std::unique_ptr<Block> block;
             {
                 std::unique_lock<std::mutex> hold(pipeline.lock);
-                pipeline.changed.wait(hold, [&] {
-                    return pipeline.charted.count(next) ||
+                pipeline.charted.wait(hold, [&] {
+                    return pipeline.done.count(next) ||
                            (pipeline.input_done && pipeline.in_flight == 0);
                 });
-                const auto it = pipeline.charted.find(next);
-                if (it == pipeline.charted.end()) break;
+                const auto it = pipeline.done.find(next);
+                if (it == pipeline.done.end()) break;
                 block = std::move(it->second);
-                pipeline.charted.erase(it);
+                pipeline.done.erase(it);
             }
             ++next;
             emit(block->output);
@@ -433,7 +435,7 @@ int run_batch(int argc, char** argv, std::ostream& out, std::ostream& err) {
                 const std::lock_guard<std::mutex> hold(pipeline.lock);
                 --pipeline.in_flight;
             }
-            pipeline.changed.notify_all();
+            pipeline.room.notify_one();
         }
     });
 
@@ -443,17 +445,18 @@ int run_batch(int argc, char** argv, std::ostream& out, std::ostream& err) {
         block->number = number;
         if (!reader.next(block->raw)) break;
         std::unique_lock<std::mutex> hold(pipeline.lock);
-        pipeline.changed.wait(hold, [&] { return pipeline.in_flight < most_in_flight; });
+        pipeline.room.wait(hold, [&] { return pipeline.in_flight < most_in_flight; });
         ++pipeline.in_flight;
         pipeline.waiting.push_back(std::move(block));
         hold.unlock();
-        pipeline.changed.notify_all();
+        pipeline.to_chart.notify_one();
     }
     {
         const std::lock_guard<std::mutex> hold(pipeline.lock);
         pipeline.input_done = true;
     }
-    pipeline.changed.notify_all();
+    pipeline.to_chart.notify_all();
+    pipeline.charted.notify_one();
     for (std::thread& t : workers) t.join();
     writer.join();
     if (progress && records_done > 0) err << "\n";
