@@ -35,9 +35,12 @@ using LibraryGuard = std::lock_guard<std::recursive_mutex>;
 
 // Ephemeris files where the library can find them; without them it falls
 // back to its analytic theory by itself.
+// Per thread: this build of the library keeps its state (the path, the open
+// files) for each thread.
+thread_local bool opened = false;
+
 void open_library() {
     const LibraryGuard guard(library_lock);
-    static bool opened = false;
     if (opened) return;
     opened = true;
 #ifdef KELVORAN_SWE_EPHE_DIR
@@ -65,6 +68,13 @@ bool library_position(double jd, int body, double out[6]) {
 
 bool precise_engine_available() {
     return true;
+}
+
+void precise_release_thread() {
+    const LibraryGuard guard(library_lock);
+    if (!opened) return;
+    swe_close();
+    opened = false;
 }
 
 std::string precise_engine_source() {
@@ -315,6 +325,8 @@ double precise_ayanamsa(Zodiac zodiac, double julian_day) {
 bool precise_engine_available() {
     return false;
 }
+
+void precise_release_thread() {}
 
 bool precise_sun_longitude(double, double&) {
     return false;

@@ -18,6 +18,9 @@ extern bool precise_positions_complete;
 
 // Whether this build has the precise engine.
 bool precise_engine_available();
+// What the library keeps for the calling thread (its files and buffers),
+// given back by a thread that is about to end.
+void precise_release_thread();
 // "Swiss Ephemeris 2.10.03 with its ephemeris files" or "... analytic mode";
 // empty when the engine is not built in.
 std::string precise_engine_source();

@@ -18,6 +18,7 @@
 #include "engine/exchange.h"
 #include "engine/houses.h"
 #include "engine/position_set.h"
+#include "engine/precise.h"
 #include "persons/bank_formats.h"
 #include "persons/record.h"
 #include "platform/files.h"
@@ -185,7 +186,7 @@ void work(Pipeline& pipeline, const BatchSettings& settings) {
             std::unique_lock<std::mutex> hold(pipeline.lock);
             pipeline.to_chart.wait(hold,
                                    [&] { return !pipeline.waiting.empty() || pipeline.input_done; });
-            if (pipeline.waiting.empty()) return;
+            if (pipeline.waiting.empty()) break;
             block = std::move(pipeline.waiting.front());
             pipeline.waiting.pop_front();
         }
@@ -197,6 +198,7 @@ void work(Pipeline& pipeline, const BatchSettings& settings) {
         }
         pipeline.charted.notify_one();
     }
+    precise_release_thread();
 }
 
 // Reads the input a block at a time in the bank's import formats.
