@@ -56,8 +56,7 @@ float obliquity_of(float T) {
                               (46.845 * T + 0.0059 * T * T - 0.00181 * T * T * T) / 3600.0);
 }
 
-SiderealTime compute_sidereal_time(int month, int day, int year, float universal_hours,
-                                   float longitude) {
+SiderealTime sidereal_moment(int month, int day, int year, float universal_hours, float longitude) {
     SiderealTime st;
     // Every position and house starts here, so this is where a moment no
     // theory can hold is brought back into the engine's range: a clock time
@@ -75,7 +74,14 @@ SiderealTime compute_sidereal_time(int month, int day, int year, float universal
         (6.646065556 + 2400.051262 * T + 0.000025805 * T * T + U) * 15.0 - longitude);
     st.ramc = float_modulo(theta, 360.0f);
     st.sidereal_hours = static_cast<float>(st.ramc / 15.0);
-    Obliquity = obliquity_of(st.T);
+    st.obliquity = obliquity_of(st.T);
+    return st;
+}
+
+SiderealTime compute_sidereal_time(int month, int day, int year, float universal_hours,
+                                   float longitude) {
+    const SiderealTime st = sidereal_moment(month, day, year, universal_hours, longitude);
+    Obliquity = st.obliquity;
     return st;
 }
 

@@ -11,9 +11,12 @@ struct SiderealTime {
     float T = 0;               // Julian centuries from 1900 January 0.5, incl. time of day
     float ramc = 0;            // right ascension of the meridian, degrees 0..360
     float sidereal_hours = 0;  // ramc / 15
+    float obliquity = 0;       // mean obliquity of the moment, degrees
 };
 
-// Longitude west positive. Also sets Obliquity.
+// Longitude west positive. sidereal_moment touches no global;
+// compute_sidereal_time also sets Obliquity.
+SiderealTime sidereal_moment(int month, int day, int year, float universal_hours, float longitude);
 SiderealTime compute_sidereal_time(int month, int day, int year, float universal_hours,
                                    float longitude);
 // Julian day of 0h (ends in .5); Gregorian from 15 October 1582 on.

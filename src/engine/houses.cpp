@@ -6,6 +6,7 @@
 #include "engine/angle_lanes.h"
 #include "engine/angles.h"
 #include "engine/calendar.h"
+#include "engine/chart.h"
 #include "engine/position_set.h"
 #include "engine/positions.h"
 #include "engine/precise.h"
@@ -282,8 +283,8 @@ namespace {
     return longitude;
 }
 
-[[gnu::always_inline]] inline void set_angles(float ramc, float minus_obliquity, float latitude) {
-    PositionSet& set = ActivePositions;
+[[gnu::always_inline]] inline void set_angles(PositionSet& set, float ramc, float minus_obliquity,
+                                              float latitude) {
     float c = 0, s = 0;
     polar_to_rectangular(ramc, 1.0f, c, s);
     float x = static_cast<float>(c * std::cos(static_cast<double>(minus_obliquity)));
@@ -312,7 +313,7 @@ namespace {
 }  // namespace
 
 void compute_angles(float ramc, float minus_obliquity, float latitude) {
-    set_angles(ramc, minus_obliquity, latitude);
+    set_angles(ActivePositions, ramc, minus_obliquity, latitude);
 }
 
 namespace {
@@ -527,15 +528,16 @@ bool system_cusps(HouseSystem system, const HouseFrame& frame, float* cusps) {
 
 // Every cusp and angle less the ayanamsa. The angles are not floored a
 // second time: they stay within a hundredth of the true ones.
-void to_chart_zodiac(PositionSet& set, float ayanamsa, const HouseFrame& frame) {
+void to_chart_zodiac(PositionSet& set, HouseSystem system, float ayanamsa,
+                     const HouseFrame& frame) {
     set.Ascendant = zodiac_longitude(set.Ascendant, ayanamsa);
     set.Midheaven = zodiac_longitude(set.Midheaven, ayanamsa);
     set.Ayanamsa = ayanamsa;
-    if (counts_from_ascendant(house_system)) {
+    if (counts_from_ascendant(system)) {
         HouseFrame sidereal = frame;
         sidereal.ascendant = set.Ascendant;
         sidereal.midheaven = set.Midheaven;
-        system_cusps(house_system, sidereal, set.Cusp);
+        system_cusps(system, sidereal, set.Cusp);
         return;
     }
     for (int h : {2, 3, 5, 6, 8, 9, 11, 12}) set.Cusp[h] = zodiac_longitude(set.Cusp[h], ayanamsa);
@@ -553,41 +555,46 @@ namespace {
 // precise engine's frame in their place.
 SiderealTime house_frame(const PersonRecord& record, float universal_hours,
                          const PreciseFrame* frame) {
-    SiderealTime st = compute_sidereal_time(record.Month, record.Day, record.Year, universal_hours,
-                                            record.Longitude);
+    SiderealTime st =
+        sidereal_moment(record.Month, record.Day, record.Year, universal_hours, record.Longitude);
     if (frame) {
         st.ramc = frame->ramc;
         st.sidereal_hours = frame->sidereal_hours;
-        Obliquity = frame->obliquity;
+        st.obliquity = frame->obliquity;
     }
     return st;
 }
 
-[[gnu::always_inline]] inline bool houses_in_frame(const PersonRecord& record,
-                                                   float universal_hours,
-                                                   const SiderealTime& st) {
-    SiderealTimeHours = st.sidereal_hours;
-    const float epsilon = Obliquity;
+[[gnu::always_inline]] inline void houses_in_frame(ChartValue& value, const PersonRecord& record,
+                                                   float universal_hours, const SiderealTime& st,
+                                                   const ChartOptions& options) {
+    PositionSet& set = value.positions;
+    value.sidereal_hours = st.sidereal_hours;
+    value.obliquity = st.obliquity;
+    const float epsilon = st.obliquity;
     // The moment was brought into range by the sidereal time; a latitude that
     // is not a number counts as the equator, so no cusp is lost with it.
     const float latitude = std::isfinite(record.Latitude) ? record.Latitude : 0.0f;
-    set_angles(degrees_to_radians(st.ramc), degrees_to_radians(-epsilon),
+    set_angles(set, degrees_to_radians(st.ramc), degrees_to_radians(-epsilon),
                degrees_to_radians(latitude));
     const float q =
         static_cast<float>(-static_cast<double>(tan_degrees(latitude)) * tan_degrees(epsilon));
     bool converged = true;
-    const float midheaven = ActivePositions.Cusp[10];
-    const float ascendant = ActivePositions.Cusp[1];
-    ActivePositions.Ascendant = ascendant;
-    ActivePositions.Midheaven = midheaven;
-    ActivePositions.Ayanamsa = 0;
+    const float midheaven = set.Cusp[10];
+    const float ascendant = set.Cusp[1];
+    set.Ascendant = ascendant;
+    set.Midheaven = midheaven;
+    set.Ayanamsa = 0;
+    const bool precise = options.engine == PositionEngine::kPrecise;
     const HouseFrame frame{st.ramc, epsilon, latitude, ascendant, midheaven};
-    if (house_system != HouseSystem::kPlacidus) {
-        converged = system_cusps(house_system, frame, ActivePositions.Cusp);
-        if (chart_zodiac != Zodiac::kTropical)
-            to_chart_zodiac(ActivePositions, chart_ayanamsa(record, universal_hours), frame);
-        HousesConverged = converged;
-        return converged;
+    if (options.houses != HouseSystem::kPlacidus) {
+        converged = system_cusps(options.houses, frame, set.Cusp);
+        if (options.zodiac != Zodiac::kTropical)
+            to_chart_zodiac(set, options.houses,
+                            chart_ayanamsa(record, universal_hours, options.zodiac, precise),
+                            frame);
+        value.houses_converged = converged;
+        return;
     }
     float fractions[4];
     PlacidusCusp secant[4];
@@ -598,46 +605,84 @@ SiderealTime house_frame(const PersonRecord& record, float universal_hours,
         const PlacidusCusp cusp =
             sound_cusp(secant[k], rule.fraction, q, st.ramc, epsilon, midheaven, ascendant);
         converged = converged && cusp.converged;
-        ActivePositions.Cusp[rule.cusp] = cusp.longitude;
-        ActivePositions.Cusp[rule.opposite] = float_modulo(cusp.longitude + 180.0f, 360.0f);
+        set.Cusp[rule.cusp] = cusp.longitude;
+        set.Cusp[rule.opposite] = float_modulo(cusp.longitude + 180.0f, 360.0f);
     }
-    HousesConverged = converged;
-    if (chart_zodiac != Zodiac::kTropical)
-        to_chart_zodiac(ActivePositions, chart_ayanamsa(record, universal_hours), frame);
-    return converged;
+    value.houses_converged = converged;
+    if (options.zodiac != Zodiac::kTropical)
+        to_chart_zodiac(set, options.houses,
+                        chart_ayanamsa(record, universal_hours, options.zodiac, precise), frame);
+}
+
+// The value's houses into the program's slots, as the global entry points leave them.
+bool store_houses(const ChartValue& value) {
+    ActivePositions = value.positions;
+    SiderealTimeHours = value.sidereal_hours;
+    Obliquity = value.obliquity;
+    HousesConverged = value.houses_converged;
+    return HousesConverged;
 }
 
 }  // namespace
 
-KELVORAN_LANE_CLONES bool compute_houses(const PersonRecord& record, float universal_hours) {
-    if (position_engine != PositionEngine::kPrecise)
-        return houses_in_frame(record, universal_hours,
-                               house_frame(record, universal_hours, nullptr));
-    const PreciseFrame frame = precise_frame(record, universal_hours);
-    return houses_in_frame(record, universal_hours, house_frame(record, universal_hours, &frame));
+ChartOptions current_chart_options() {
+    return {position_engine, house_system, chart_zodiac};
 }
 
-KELVORAN_LANE_CLONES bool compute_positions_and_houses(const PersonRecord& record,
-                                                       float universal_hours) {
-    compute_body_positions(record, universal_hours, 10);
-    if (position_engine != PositionEngine::kPrecise)
-        return houses_in_frame(record, universal_hours,
-                               house_frame(record, universal_hours, nullptr));
+KELVORAN_LANE_CLONES void chart_houses(ChartValue& value, const PersonRecord& record,
+                                       float universal_hours, const ChartOptions& options) {
+    if (options.engine != PositionEngine::kPrecise) {
+        houses_in_frame(value, record, universal_hours,
+                        house_frame(record, universal_hours, nullptr), options);
+        return;
+    }
     const PreciseFrame frame = precise_frame(record, universal_hours);
-    return houses_in_frame(record, universal_hours, house_frame(record, universal_hours, &frame));
+    houses_in_frame(value, record, universal_hours, house_frame(record, universal_hours, &frame),
+                    options);
+}
+
+ChartValue compute_chart(const PersonRecord& record, const ChartOptions& options) {
+    const float universal_hours = record.Hour + record.TimeZone;
+    ChartValue value;
+    chart_bodies(value, record, universal_hours, 10, options);
+    chart_houses(value, record, universal_hours, options);
+    return value;
+}
+
+bool compute_houses(const PersonRecord& record, float universal_hours) {
+    ChartValue value;
+    value.positions = ActivePositions;
+    chart_houses(value, record, universal_hours, current_chart_options());
+    return store_houses(value);
+}
+
+bool compute_positions_and_houses(const PersonRecord& record, float universal_hours) {
+    ChartValue value;
+    value.positions = ActivePositions;
+    const ChartOptions options = current_chart_options();
+    chart_bodies(value, record, universal_hours, 10, options);
+    chart_houses(value, record, universal_hours, options);
+    if (options.engine == PositionEngine::kPrecise)
+        precise_positions_complete = value.precise_complete;
+    return store_houses(value);
 }
 
 void house_positions(const float* longitudes, const float* cusps, int* result, int upper_index) {
+    // Each house's start, width and end from the Ascendant, once for all bodies.
+    float start[13], width[13], end[13];
+    for (int h = 1; h <= 12; ++h) {
+        const int next = h == 12 ? 1 : h + 1;
+        start[h] = float_modulo(cusps[h] - cusps[1], 360.0f);
+        width[h] = float_modulo(cusps[next] - cusps[h], 360.0f);
+        end[h] = float_modulo(cusps[next] - cusps[1], 360.0f);
+    }
     for (int i = 1; i <= upper_index; ++i) {
         const float d = float_modulo(longitudes[i] - cusps[1], 360.0f);
         for (int h = 1; h <= 12; ++h) {
-            const int next = h == 12 ? 1 : h + 1;
-            const float start = float_modulo(cusps[h] - cusps[1], 360.0f);
-            const float width = float_modulo(cusps[next] - cusps[h], 360.0f);
             // start + width can round past a body that sits exactly on the
             // next cusp; such a body lies in no open house.
-            const bool on_next_cusp = d == float_modulo(cusps[next] - cusps[1], 360.0f);
-            if (start < d && d < start + width && !on_next_cusp) result[i] = h;
+            const bool on_next_cusp = d == end[h];
+            if (start[h] < d && d < start[h] + width[h] && !on_next_cusp) result[i] = h;
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/angle_lanes.h"
 #include "engine/angles.h"
 #include "engine/calendar.h"
+#include "engine/chart.h"
 #include "engine/precise.h"
 #include "engine/sidereal.h"
 
@@ -238,12 +239,11 @@ struct GeocentricLanes {
     return g;
 }
 
-[[gnu::always_inline]] inline void store_body(int s, float longitude_radians,
+[[gnu::always_inline]] inline void store_body(PositionSet& set, int s, float longitude_radians,
                                               float latitude_radians, char mark) {
-    ActivePositions.BodyLongitude[s] =
-        modulo_360(truncate_hundredths(radians_to_degrees(longitude_radians)));
-    ActivePositions.BodyLatitude[s] = truncate_hundredths(radians_to_degrees(latitude_radians));
-    ActivePositions.RetroMark[s] = mark;
+    set.BodyLongitude[s] = modulo_360(truncate_hundredths(radians_to_degrees(longitude_radians)));
+    set.BodyLatitude[s] = truncate_hundredths(radians_to_degrees(latitude_radians));
+    set.RetroMark[s] = mark;
 }
 
 // Degrees through radians and back, as every stored position travels.
@@ -333,11 +333,14 @@ KELVORAN_LANE_CLONES MoonPosition moon_position(float T) {
     return moon;
 }
 
-KELVORAN_LANE_CLONES void compute_body_positions(const PersonRecord& record, float universal_hours,
-                                                 int last_body) {
-    const SiderealTime st = compute_sidereal_time(record.Month, record.Day, record.Year,
-                                                  universal_hours, record.Longitude);
-    SiderealTimeHours = st.sidereal_hours;
+KELVORAN_LANE_CLONES void chart_bodies(ChartValue& value, const PersonRecord& record,
+                                       float universal_hours, int last_body,
+                                       const ChartOptions& options) {
+    PositionSet& set = value.positions;
+    const SiderealTime st =
+        sidereal_moment(record.Month, record.Day, record.Year, universal_hours, record.Longitude);
+    value.sidereal_hours = st.sidereal_hours;
+    value.obliquity = st.obliquity;
     const float T = st.T;
     last_body = last_body > 10 ? 10 : last_body;
 
@@ -348,41 +351,54 @@ KELVORAN_LANE_CLONES void compute_body_positions(const PersonRecord& record, flo
     if (last_body >= 1) {
         const float degrees = float_modulo(radians_to_degrees(earth.longitude_radians[0]), 360.0f);
         const float sun = degrees_to_radians(float_modulo(degrees + 180.0f, 360.0f));
-        store_body(1, sun, 0.0f, ' ');
+        store_body(set, 1, sun, 0.0f, ' ');
     }
     if (last_body >= 2) {
         const MoonPosition moon = moon_position(T);
-        ActivePositions.BodyLongitude[2] = moon.longitude;
-        ActivePositions.BodyLatitude[2] = moon.latitude;
-        ActivePositions.BodyLongitude[11] = moon.node_longitude;
-        ActivePositions.BodyLatitude[11] = 0;
-        ActivePositions.RetroMark[2] = 0;
-        ActivePositions.RetroMark[11] = 0;
+        set.BodyLongitude[2] = moon.longitude;
+        set.BodyLatitude[2] = moon.latitude;
+        set.BodyLongitude[11] = moon.node_longitude;
+        set.BodyLatitude[11] = 0;
+        set.RetroMark[2] = 0;
+        set.RetroMark[11] = 0;
     }
     for (int g = 1; g < groups; ++g) {
         const GeocentricLanes geo = geocentric_lanes(orbit[g], earth.X[0], earth.Y[0], earth.Z[0],
                                                      earth.longitude_radians[0], earth.radius[0]);
         for (int i = 0; i < kLanes && kGroupBodies[g][i] <= last_body; ++i)
-            store_body(kGroupBodies[g][i], geo.lambda[i], geo.beta[i],
+            store_body(set, kGroupBodies[g][i], geo.lambda[i], geo.beta[i],
                        geo.retrograde[i] ? 'r' : ' ');
     }
-    ActivePositions.BodyLatitude[1] = 0;
-    ActivePositions.Ayanamsa = 0;
-    if (chart_zodiac != Zodiac::kTropical) {
+    set.BodyLatitude[1] = 0;
+    set.Ayanamsa = 0;
+    if (options.zodiac != Zodiac::kTropical) {
         // Sidereal: the theories' longitudes less the ayanamsa, floored again.
         const float ayanamsa = static_cast<float>(
-            classic_ayanamsa(chart_zodiac, precise_julian_day(record, universal_hours)));
+            classic_ayanamsa(options.zodiac, precise_julian_day(record, universal_hours)));
         for (int s = 1; s <= 11; ++s) {
             const bool written = s <= last_body || (s == kNode && last_body >= 2);
             if (!written) continue;
-            float& longitude = ActivePositions.BodyLongitude[s];
+            float& longitude = set.BodyLongitude[s];
             longitude = modulo_360(truncate_hundredths(zodiac_longitude(longitude, ayanamsa)));
         }
-        ActivePositions.Ayanamsa = ayanamsa;
+        set.Ayanamsa = ayanamsa;
     }
     // The classic values stay for any body the library cannot give.
-    if (position_engine == PositionEngine::kPrecise)
-        compute_precise_positions(record, universal_hours, last_body);
+    if (options.engine == PositionEngine::kPrecise)
+        value.precise_complete =
+            precise_positions_into(set, record, universal_hours, last_body, options.zodiac);
+}
+
+void compute_body_positions(const PersonRecord& record, float universal_hours, int last_body) {
+    ChartValue value;
+    value.positions = ActivePositions;
+    const ChartOptions options = current_chart_options();
+    chart_bodies(value, record, universal_hours, last_body, options);
+    ActivePositions = value.positions;
+    SiderealTimeHours = value.sidereal_hours;
+    Obliquity = value.obliquity;
+    if (options.engine == PositionEngine::kPrecise)
+        precise_positions_complete = value.precise_complete;
 }
 
 void compute_positions(const PersonRecord& record, float universal_hours, int last_body) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <mutex>
 
 #include "engine/angles.h"
 #include "engine/calendar.h"
@@ -26,10 +27,20 @@ double precise_julian_day(const PersonRecord& record, float universal_hours) {
 
 namespace {
 
+// The library keeps its state in globals: every call into it holds this
+// lock, so charts on several threads take turns there. Recursive because
+// a locked routine may call another (the positions ask for the ayanamsa).
+std::recursive_mutex library_lock;
+using LibraryGuard = std::lock_guard<std::recursive_mutex>;
+
 // Ephemeris files where the library can find them; without them it falls
 // back to its analytic theory by itself.
+// Per thread: this build of the library keeps its state (the path, the open
+// files) for each thread.
+thread_local bool opened = false;
+
 void open_library() {
-    static bool opened = false;
+    const LibraryGuard guard(library_lock);
     if (opened) return;
     opened = true;
 #ifdef KELVORAN_SWE_EPHE_DIR
@@ -48,6 +59,7 @@ constexpr int kFlags = SEFLG_SWIEPH | SEFLG_SPEED;
 // Apparent longitude, latitude and daily motion in longitude; false when
 // the library has no position for the moment.
 bool library_position(double jd, int body, double out[6]) {
+    const LibraryGuard guard(library_lock);
     char error[AS_MAXCH];
     return swe_calc_ut(jd, kLibraryBody[body], kFlags, out, error) >= 0;
 }
@@ -58,7 +70,15 @@ bool precise_engine_available() {
     return true;
 }
 
+void precise_release_thread() {
+    const LibraryGuard guard(library_lock);
+    if (!opened) return;
+    swe_close();
+    opened = false;
+}
+
 std::string precise_engine_source() {
+    const LibraryGuard guard(library_lock);
     open_library();
     char version[AS_MAXCH];
     swe_version(version);
@@ -71,6 +91,7 @@ std::string precise_engine_source() {
 }
 
 PreciseFrame precise_frame(const PersonRecord& record, float universal_hours) {
+    const LibraryGuard guard(library_lock);
     open_library();
     const double jd = precise_julian_day(record, universal_hours);
     double nutation[6] = {};
@@ -85,10 +106,17 @@ PreciseFrame precise_frame(const PersonRecord& record, float universal_hours) {
 }
 
 bool compute_precise_positions(const PersonRecord& record, float universal_hours, int last_body) {
+    precise_positions_complete =
+        precise_positions_into(ActivePositions, record, universal_hours, last_body, chart_zodiac);
+    return precise_positions_complete;
+}
+
+bool precise_positions_into(PositionSet& set, const PersonRecord& record, float universal_hours,
+                            int last_body, Zodiac zodiac) {
+    const LibraryGuard guard(library_lock);
     open_library();
     const double jd = precise_julian_day(record, universal_hours);
-    PositionSet& set = ActivePositions;
-    const float ayanamsa = static_cast<float>(precise_ayanamsa(chart_zodiac, jd));
+    const float ayanamsa = static_cast<float>(precise_ayanamsa(zodiac, jd));
     bool all = true;
     for (int s = 1; s <= 11; ++s) {
         if (s > last_body && s != 2 && s != 11) continue;
@@ -110,7 +138,6 @@ bool compute_precise_positions(const PersonRecord& record, float universal_hours
             set.RetroMark[s] = s != kSun && motion < 0 ? 'r' : ' ';
     }
     set.Ayanamsa = ayanamsa;
-    precise_positions_complete = all;
     return all;
 }
 
@@ -192,6 +219,7 @@ EclipseType lunar_type(int flags) {
 // The eclipses of one kind from `from` on, appended while their greatest
 // moment is before `to`.
 bool eclipses_of_kind(bool solar, double from, double to, PreciseEclipses& found) {
+    const LibraryGuard guard(library_lock);
     char error[AS_MAXCH];
     double start = from;
     while (found.count < static_cast<int>(std::size(found.eclipse))) {
@@ -278,6 +306,7 @@ bool precise_eclipses(double from, double to, PreciseEclipses& found) {
 
 double precise_ayanamsa(Zodiac zodiac, double julian_day) {
     if (zodiac == Zodiac::kTropical) return 0;
+    const LibraryGuard guard(library_lock);
     open_library();
     swe_set_sid_mode(zodiac == Zodiac::kLahiri ? SE_SIDM_LAHIRI : SE_SIDM_FAGAN_BRADLEY, 0, 0);
     double ayanamsa = 0;
@@ -296,6 +325,8 @@ double precise_ayanamsa(Zodiac zodiac, double julian_day) {
 bool precise_engine_available() {
     return false;
 }
+
+void precise_release_thread() {}
 
 bool precise_sun_longitude(double, double&) {
     return false;
@@ -320,6 +351,10 @@ std::string precise_engine_source() {
 
 PreciseFrame precise_frame(const PersonRecord&, float) {
     return {};
+}
+
+bool precise_positions_into(PositionSet&, const PersonRecord&, float, int, Zodiac) {
+    return false;
 }
 
 bool compute_precise_positions(const PersonRecord&, float, int) {

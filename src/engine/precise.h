@@ -18,6 +18,9 @@ extern bool precise_positions_complete;
 
 // Whether this build has the precise engine.
 bool precise_engine_available();
+// What the library keeps for the calling thread (its files and buffers),
+// given back by a thread that is about to end.
+void precise_release_thread();
 // "Swiss Ephemeris 2.10.03 with its ephemeris files" or "... analytic mode";
 // empty when the engine is not built in.
 std::string precise_engine_source();
@@ -39,6 +42,11 @@ PreciseFrame precise_frame(const PersonRecord& record, float universal_hours);
 // cannot give (a date outside its range) keeps the classic theory's value;
 // returns false then.
 bool compute_precise_positions(const PersonRecord& record, float universal_hours, int last_body);
+// The same into `set` in `zodiac`, touching no global (the library's calls
+// take turns under a lock).
+struct PositionSet;
+bool precise_positions_into(PositionSet& set, const PersonRecord& record, float universal_hours,
+                            int last_body, Zodiac zodiac);
 
 // ---- Exact events ------------------------------------------------------------
 // Each is false when the library cannot give the moment (a date outside its

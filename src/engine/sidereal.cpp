@@ -62,9 +62,15 @@ double classic_ayanamsa(Zodiac zodiac, double julian_day) {
 }
 
 float chart_ayanamsa(const PersonRecord& record, float universal_hours) {
-    if (chart_zodiac == Zodiac::kTropical) return 0;
+    return chart_ayanamsa(record, universal_hours, chart_zodiac,
+                          position_engine == PositionEngine::kPrecise);
+}
+
+float chart_ayanamsa(const PersonRecord& record, float universal_hours, Zodiac zodiac,
+                     bool precise) {
+    if (zodiac == Zodiac::kTropical) return 0;
     const double jd = precise_julian_day(record, universal_hours);
-    if (position_engine == PositionEngine::kPrecise && precise_engine_available())
-        return static_cast<float>(precise_ayanamsa(chart_zodiac, jd));
-    return static_cast<float>(classic_ayanamsa(chart_zodiac, jd));
+    if (precise && precise_engine_available())
+        return static_cast<float>(precise_ayanamsa(zodiac, jd));
+    return static_cast<float>(classic_ayanamsa(zodiac, jd));
 }

@@ -26,6 +26,9 @@ double classic_ayanamsa(Zodiac zodiac, double julian_day);
 // for the classic engine, the library's true ayanamsa (with nutation, as
 // its apparent positions have it) for the precise one. 0 when tropical.
 float chart_ayanamsa(const PersonRecord& record, float universal_hours);
+// The same for a zodiac and engine given.
+float chart_ayanamsa(const PersonRecord& record, float universal_hours, Zodiac zodiac,
+                     bool precise);
 
 // A longitude of the set back in the tropical zodiac, where the equator and
 // horizon are: right ascensions, altitudes and rising times start from it.

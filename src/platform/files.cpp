@@ -714,3 +714,7 @@ std::string size_cap_text(long bytes) {
     if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KB";
     return std::to_string(bytes) + " bytes";
 }
+
+bool standard_error_is_terminal() {
+    return isatty(STDERR_FILENO) != 0;
+}

@@ -76,6 +76,8 @@ std::string missing_directory(const std::string& file_path);
 int error_code_from_errno(int err);
 // The system's text for an error code, for messages on stderr.
 std::string file_error_reason(int code);
+// Whether standard error goes to a terminal (where a progress line belongs).
+bool standard_error_is_terminal();
 
 // Test seam: the next `count` writes fail with `error_code` (0 clears).
 void file_inject_write_failure(int error_code, int count = 1);

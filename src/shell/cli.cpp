@@ -63,6 +63,11 @@ const CliCommand kCommands[] = {
      "  kelvoran bank export BANK --format aaf|csv|json [--out FILE]\n"
      "  kelvoran bank import FILE --into BANK [--format aaf|csv|json] [--dry-run]\n"
      "  example: kelvoran bank export PEOPLE.dat --format csv --out people.csv\n"},
+    {"batch", run_batch,
+     "  kelvoran batch [--in FILE|-] [--out FILE|-] [--format csv|jsonl|aaf]\n"
+     "           [--output jsonl|csv] [--threads N]\n"
+     "           [the derived-chart options of kelvoran chart]\n"
+     "  example: kelvoran batch --in births.csv --out charts.jsonl\n"},
 };
 
 // How times, zones and angles are written, for every command's help.

@@ -432,7 +432,10 @@ void place_from_options(const OptionValues& o, PersonRecord& r) {
 }  // namespace
 
 void compute_chart_from_options(const OptionValues& o) {
-    const PersonRecord natal = chart_record_from_options(o);
+    compute_chart_of_record(o, chart_record_from_options(o));
+}
+
+void compute_chart_of_record(const OptionValues& o, const PersonRecord& natal) {
     std::string named;
     for (const char* option : {"--solar-return", "--transit", "--progressed", "--directed"}) {
         if (!o.count(option)) continue;

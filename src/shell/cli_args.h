@@ -79,6 +79,8 @@ extern const std::vector<std::string> kDerivedChartTwoValueOptions;
 // and, when the options name a derived chart, that chart into its slot, by
 // the routines the screens use; chart_kind names the chart. Throws UsageError.
 void compute_chart_from_options(const OptionValues& o);
+// The same for a natal record given (city_zone_note says how its zone was found).
+void compute_chart_of_record(const OptionValues& o, const PersonRecord& natal);
 // What a command that shows a chart does first: reads argv with the moment,
 // place and derived-chart options besides its own, then computes the chart
 // they name as above. Throws UsageError.
@@ -163,6 +165,8 @@ int run_eclipses(int argc, char** argv, std::ostream& out, std::ostream& err);
 int run_render(int argc, char** argv, std::ostream& out, std::ostream& err);
 // kelvoran bank list|export|import.
 int run_bank(int argc, char** argv, std::ostream& out, std::ostream& err);
+// kelvoran batch: a chart for every record of a file, on every core.
+int run_batch(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 // One ephemeris CSV row (date, then each body's longitude and "r" or
 // nothing), appended to line with its newline; no allocation once line has

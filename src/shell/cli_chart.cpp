@@ -16,14 +16,10 @@
 #include "persons/record.h"
 #include "platform/cp437.h"
 #include "screen/format.h"
+#include "shell/chart_json.h"
 #include "shell/cli_args.h"
 
 namespace {
-
-// D.MM (or H.MM) with a minus sign for negative values: 51.29, -0.30.
-std::string dmm_text(float value) {
-    return (value < 0 ? "-" : "") + trimmed(format_deg_min(std::fabs(value), "."));
-}
 
 // 1:00' as the screens show a zone; 0:09:21 when it has seconds.
 std::string shown_zone(float zone) {
@@ -66,51 +62,12 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const bool radix = chart_kind == "Radix";
 
     if (json) {
-        out << "{\n";
-        if (!shown_name.empty()) out << "  \"name\": " << json_string(shown_name) << ",\n";
-        out << "  \"kind\": " << json_string(chart_kind) << ",\n"
-            << "  \"date\": " << json_string(date_iso(date.month, date.day, date.year)) << ",\n"
-            << "  \"time\": " << json_string(dmm_text(hour)) << ",\n"
-            << "  \"zone\": " << json_string(dmm_text(zone)) << ",\n"
-            << "  \"zone_seconds\": " << zone_seconds(zone) << ",\n"
-            << "  \"latitude\": " << json_string(dmm_text(latitude)) << ",\n"
-            << "  \"longitude\": " << json_string(dmm_text(longitude)) << ",\n";
-        if (city_zone_note.from_city && !field_text(record.City).empty()) {
-            out << "  \"city\": " << json_string(cp437_to_utf8(field_text(record.City))) << ",\n"
-                << "  \"state\": " << json_string(cp437_to_utf8(field_text(record.State)))
-                << ",\n"
-                << "  \"tz_name\": " << json_string(city_zone_note.tz_name) << ",\n"
-                << "  \"summer_time\": " << (city_zone_note.summer_time ? "true" : "false")
-                << ",\n"
-                << "  \"local_mean_time\": "
-                << (city_zone_note.local_mean_time ? "true" : "false") << ",\n";
-        }
-        out << "  \"julian_day\": " << shortest(jd) << ",\n"
-            << "  \"julian_day_ut\": "
-            << shortest(universal_julian_day(date.month, date.day, date.year, hour + zone)) << ",\n"
-            << "  \"sidereal_time_hours\": " << shortest(sidereal) << ",\n"
-            << "  \"obliquity\": " << shortest(obliquity) << ",\n"
-            << "  \"houses_converged\": " << (converged ? "true" : "false") << ",\n"
-            << "  \"house_system\": " << json_string(house_system_option_name(house_system))
-            << ",\n"
-            << "  \"zodiac\": " << json_string(zodiac_option_name(chart_zodiac)) << ",\n";
-        if (chart_zodiac != Zodiac::kTropical)
-            out << "  \"ayanamsa\": " << shortest(p.Ayanamsa) << ",\n";
-        out << "  \"ascendant\": " << shortest(p.Ascendant) << ",\n"
-            << "  \"midheaven\": " << shortest(p.Midheaven) << ",\n"
-            << "  \"bodies\": [\n";
-        for (int i = 1; i <= 11; ++i) {
-            out << "    {\"index\": " << i << ", \"name\": " << json_string(body_name(i))
-                << ", \"longitude\": " << shortest(p.BodyLongitude[i])
-                << ", \"latitude\": " << shortest(p.BodyLatitude[i])
-                << ", \"retrograde\": " << (p.RetroMark[i] == 'r' ? "true" : "false")
-                << ", \"sign\": " << json_string(sign_name(sign_of(p.BodyLongitude[i])))
-                << ", \"house\": " << (converged ? std::to_string(houses[i]) : "null") << "}"
-                << (i < 11 ? "," : "") << "\n";
-        }
-        out << "  ],\n  \"cusps\": [";
-        for (int h = 1; h <= 12; ++h) out << shortest(p.Cusp[h]) << (h < 12 ? ", " : "");
-        out << "]\n}\n";
+        ShownChart shown{record,         p,          sidereal,     obliquity,
+                         converged,      chart_kind, house_system, chart_zodiac,
+                         &city_zone_note};
+        std::string text;
+        append_chart_json(text, shown, false);
+        out << text;
         return written(out, err, "chart") ? 0 : 1;
     }
 
