@@ -1,12 +1,14 @@
 // Number masks, degrees-and-minutes texts, dates and the fixed name tables.
 #include "screen/format.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 
@@ -26,53 +28,47 @@ bool names_non_finite(const std::string& text) {
     return word == "nan" || word == "inf" || word == "infinity";
 }
 
-// The shortest decimal digits that read back as the same float, in fixed
-// notation. Rounding the float's own digits (not its exact binary value)
-// makes 2.675f print as 2.68, as a reader of the number expects.
-std::string fixed_digits(float magnitude) {
-    char buffer[128];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                std::chars_format::fixed);
-    if (result.ec != std::errc()) return "0";
-    return std::string(buffer, result.ptr);
-}
-
 struct Rounded {
     std::string whole;      // no leading zeros except a lone "0"
     std::string fraction;   // exactly the requested number of digits
     bool zero = true;
 };
 
-// Decimal rounding, halves away from zero.
+// Decimal rounding, halves away from zero, of the shortest digits that read
+// back as the same float: rounding the float's own digits (not its exact
+// binary value) makes 2.675f print as 2.68, as a reader of the number expects.
 Rounded round_decimal(float magnitude, int decimals) {
-    std::string text = fixed_digits(magnitude);
-    std::string whole = text, fraction;
-    if (std::size_t point = text.find('.'); point != std::string::npos) {
-        whole = text.substr(0, point);
-        fraction = text.substr(point + 1);
-    }
-    bool round_up = static_cast<int>(fraction.size()) > decimals &&
-                    fraction[static_cast<std::size_t>(decimals)] >= '5';
-    fraction.resize(static_cast<std::size_t>(decimals), '0');
-    std::string digits = whole + fraction;
+    // Worked in place on the digits (no temporaries): every table and every
+    // line of the command line's output passes through here.
+    char buffer[128];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed);
+    const std::string_view text = result.ec == std::errc()
+                                      ? std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer))
+                                      : std::string_view("0");
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const auto wanted = static_cast<std::size_t>(decimals);
+    const bool round_up = fraction.size() > wanted && fraction[wanted] >= '5';
+    // A leading 0 takes the carry of 9.99 rounding up to 10.00.
+    std::string digits = "0";
+    digits.reserve(1 + whole.size() + wanted);
+    digits.append(whole);
+    digits.append(fraction.substr(0, wanted));
+    digits.append(wanted - std::min(wanted, fraction.size()), '0');
     if (round_up) {
-        int i = static_cast<int>(digits.size()) - 1;
-        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') {
-            digits[static_cast<std::size_t>(i)] = '0';
-            --i;
-        }
-        if (i < 0) {
-            digits.insert(digits.begin(), '1');
-        } else {
-            ++digits[static_cast<std::size_t>(i)];
-        }
+        std::size_t i = digits.size() - 1;
+        while (digits[i] == '9') digits[i--] = '0';
+        ++digits[i];
     }
     Rounded r;
-    r.whole = digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
-    r.fraction = digits.substr(r.whole.size());
-    std::size_t first = r.whole.find_first_not_of('0');
-    r.whole = first == std::string::npos ? "0" : r.whole.substr(first);
-    r.zero = digits.find_first_not_of('0') == std::string::npos;
+    const std::size_t whole_end = digits.size() - wanted;
+    const std::size_t first = digits.find_first_not_of('0');
+    r.zero = first == std::string::npos;
+    r.whole = first >= whole_end ? std::string("0") : digits.substr(first, whole_end - first);
+    r.fraction = digits.substr(whole_end);
     return r;
 }
 
