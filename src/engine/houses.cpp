@@ -256,13 +256,6 @@ PlacidusCusp sound_placidus_cusp(float fraction, float q, float ramc, float obli
                       midheaven, ascendant);
 }
 
-double placidus_condition_error(float fraction, float q, float ramc, float obliquity,
-                                float longitude) {
-    bool real = false;
-    const double g = placidus_condition(longitude, fraction, q, ramc, obliquity, real);
-    return real ? std::fabs(g) : HUGE_VAL;
-}
-
 namespace {
 
 [[gnu::always_inline]] inline float zenith_longitude(float latitude, float ramc,

@@ -61,10 +61,6 @@ PlacidusCusp placidus_cusp(float fraction, float q, float ramc, float obliquity)
 // has no solution.
 PlacidusCusp sound_placidus_cusp(float fraction, float q, float ramc, float obliquity,
                                  float midheaven, float ascendant);
-// |meridian distance - |fraction| x semi-arc| in degrees at an ecliptic
-// longitude; infinite where the semi-arc is not real.
-double placidus_condition_error(float fraction, float q, float ramc, float obliquity,
-                                float longitude);
 
 // The other systems, one function each, from the sidereal time, obliquity
 // and latitude the engine gives (all degrees). They fill cusps[1..12] with

@@ -15,7 +15,7 @@ namespace {
 
 // D.MM (or H.MM) with a minus sign for negative values: 51.29, -0.30.
 std::string dmm_text(float value) {
-    return (value < 0 ? "-" : "") + trimmed(format_deg_min(std::fabs(value), "."));
+    return (value < 0 ? "-" : "") + trim_blanks(format_deg_min(std::fabs(value), "."));
 }
 
 const char* truth(bool value) {

@@ -76,7 +76,7 @@ float total_of(const std::array<float, 11>& values) {
 // As the energy table prints it.
 std::string hundredths(float value) { return format_number("###.##", value); }
 
-std::string position_text(float longitude) { return trimmed(deg_min(degree_in_sign(longitude))); }
+std::string position_text(float longitude) { return trim_blanks(deg_min(degree_in_sign(longitude))); }
 
 std::string julian_day_iso(double jd) {
     std::int16_t month = 0, day = 0, year = 0;

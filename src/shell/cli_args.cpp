@@ -255,12 +255,6 @@ std::string sign_abbreviation(float longitude) {
     return sign_name(sign_of(longitude)).substr(0, 3);
 }
 
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string hours_text(float hours) {
     return format_deg_min(hours, ":");
 }
@@ -554,14 +548,14 @@ std::string zone_heading(float zone) {
     if (zone == 0) return "times in universal time (zone 0.00)";
     const float hours = std::fabs(zone);
     return "times in zone " + std::string(zone < 0 ? "-" : "") +
-           trimmed(format_deg_min(hours, ".")) + " (" + trimmed(hours_text(hours)) +
+           trim_blanks(format_deg_min(hours, ".")) + " (" + trim_blanks(hours_text(hours)) +
            (zone < 0 ? " east" : " west") + " of Greenwich)";
 }
 
 ZonedText zoned_text(double day, float universal_hour, float zone) {
     LocalMoment m = local_moment(day, universal_hour, zone);
     // The minutes as the screens round them; 24:00 is the next day's 00:00.
-    const std::string shown = trimmed(hours_text(m.hour));
+    const std::string shown = trim_blanks(hours_text(m.hour));
     const std::size_t colon = shown.find(':');
     int hours = std::stoi(shown.substr(0, colon));
     const int minutes = std::stoi(shown.substr(colon + 1, 2));

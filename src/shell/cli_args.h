@@ -128,7 +128,6 @@ std::string deg_min(float value);
 std::string padded(const std::string& text, std::size_t width);
 std::string date_iso(int month, int day, int year);
 std::string sign_abbreviation(float longitude);
-std::string trimmed(const std::string& text);
 // Hours and minutes as the screens show them: 13:45'.
 std::string hours_text(float hours);
 

@@ -61,7 +61,7 @@ bool read_file(const std::string& name, std::string& bytes, int& code) {
 
 // D.MM with a minus sign for negative values, as kelvoran chart writes it.
 std::string dmm_shown(float value) {
-    return (value < 0 ? "-" : "") + trimmed(format_deg_min(std::fabs(value), "."));
+    return (value < 0 ? "-" : "") + trim_blanks(format_deg_min(std::fabs(value), "."));
 }
 
 int list_bank(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -83,8 +83,8 @@ int list_bank(int argc, char** argv, std::ostream& out, std::ostream& err) {
         out << padded(cp437_to_utf8(field_text(r.Name)), 31)
             << padded(date_iso(r.Month, r.Day, r.Year), 12) << padded(dmm_shown(r.Hour), 7)
             << padded(dmm_shown(r.TimeZone), 7)
-            << padded(trimmed(cp437_to_utf8(format_angle_letter(r.Latitude, "N", "S"))), 10)
-            << padded(trimmed(cp437_to_utf8(format_angle_letter(r.Longitude, "W", "E"))), 10)
+            << padded(trim_blanks(cp437_to_utf8(format_angle_letter(r.Latitude, "N", "S"))), 10)
+            << padded(trim_blanks(cp437_to_utf8(format_angle_letter(r.Longitude, "W", "E"))), 10)
             << cp437_to_utf8(field_text(r.City));
         if (!field_text(r.State).empty()) out << ", " << cp437_to_utf8(field_text(r.State));
         out << "\n";

@@ -24,7 +24,7 @@ namespace {
 // 1:00' as the screens show a zone; 0:09:21 when it has seconds.
 std::string shown_zone(float zone) {
     if (zone_seconds(zone) % 60 != 0) return zone_clock_text(zone);
-    return trimmed(hours_text(std::fabs(zone)));
+    return trim_blanks(hours_text(std::fabs(zone)));
 }
 
 }  // namespace
@@ -73,10 +73,10 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
     out << "KELVORAN " << (radix ? "" : chart_kind + " ") << "chart"
         << (shown_name.empty() ? "" : ": " + shown_name) << "\n"
-        << date_iso(date.month, date.day, date.year) << "  time " << trimmed(hours_text(hour))
+        << date_iso(date.month, date.day, date.year) << "  time " << trim_blanks(hours_text(hour))
         << "  zone " << shown_zone(zone) << (zone < 0 ? " E" : " W")
-        << "  latitude " << trimmed(cp437_to_utf8(format_angle_letter(latitude, "N", "S")))
-        << "  longitude " << trimmed(cp437_to_utf8(format_angle_letter(longitude, "W", "E")))
+        << "  latitude " << trim_blanks(cp437_to_utf8(format_angle_letter(latitude, "N", "S")))
+        << "  longitude " << trim_blanks(cp437_to_utf8(format_angle_letter(longitude, "W", "E")))
         << "\n";
     if (city_zone_note.from_city && !field_text(record.City).empty())
         out << city_zone_text(record) << "\n";
@@ -102,14 +102,14 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
                "cusps are the last estimates of the search.\n";
     out << "\n"
         << padded("Julian day of 0h", 18) << shortest(jd) << "\n"
-        << padded("Sidereal time", 18) << trimmed(hours_text(sidereal)) << "  ("
+        << padded("Sidereal time", 18) << trim_blanks(hours_text(sidereal)) << "  ("
         << shortest(sidereal) << " h)\n"
-        << padded("Obliquity", 18) << trimmed(deg_min(obliquity)) << "  (" << shortest(obliquity)
+        << padded("Obliquity", 18) << trim_blanks(deg_min(obliquity)) << "  (" << shortest(obliquity)
         << "\xC2\xB0)\n";
     if (house_system != HouseSystem::kPlacidus)
         out << padded("House system", 18) << house_system_display_name(house_system) << "\n";
     if (chart_zodiac != Zodiac::kTropical)
         out << padded("Zodiac", 18) << zodiac_display_name(chart_zodiac) << ", ayanamsa "
-            << trimmed(deg_min(p.Ayanamsa)) << "  (" << shortest(p.Ayanamsa) << "\xC2\xB0)\n";
+            << trim_blanks(deg_min(p.Ayanamsa)) << "  (" << shortest(p.Ayanamsa) << "\xC2\xB0)\n";
     return written(out, err, "chart") ? 0 : 1;
 }

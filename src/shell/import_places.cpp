@@ -85,7 +85,7 @@ bool complete_person(ImportedPerson& p, BankPlaces& known, std::string& reason,
     const ZoneOffset z = zone_in_force(city.tz_name, r);
     if (z.kind == LocalTime::Skipped || z.kind == LocalTime::Repeated) {
         const bool skipped = z.kind == LocalTime::Skipped;
-        reason = trimmed(hours_text(r.Hour)) + " on " + date_iso(r.Month, r.Day, r.Year) +
+        reason = trim_blanks(hours_text(r.Hour)) + " on " + date_iso(r.Month, r.Day, r.Year) +
                  (skipped ? " does not exist in " : " happened twice in ") + city.tz_name +
                  (skipped ? " (the clocks went forward)" : " (the clocks went back)") +
                  "; give the zone";

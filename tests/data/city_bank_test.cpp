@@ -30,7 +30,7 @@ float float_at(const std::uint8_t* p) {
     return f;
 }
 
-std::string trimmed(const std::string& s) {
+std::string trim_blanks(const std::string& s) {
     const auto a = s.find_first_not_of(' ');
     return a == std::string::npos ? "" : s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
@@ -88,24 +88,24 @@ TEST_F(CityBank, IsSortedByTheUpperCasedCityField) {
     ASSERT_FALSE(cities.empty());
     for (std::size_t i = 1; i < cities.size(); ++i) {
         ASSERT_FALSE(key_less(upper_key(cities[i].city), upper_key(cities[i - 1].city)))
-            << "record " << i + 1 << " '" << trimmed(cities[i].city) << "' after '" << trimmed(cities[i - 1].city)
+            << "record " << i + 1 << " '" << trim_blanks(cities[i].city) << "' after '" << trim_blanks(cities[i - 1].city)
             << "'";
     }
 }
 
 TEST_F(CityBank, TextFieldsArePrintableAndSpaceFilled) {
     for (const City& c : cities) {
-        ASSERT_NE(trimmed(c.city), "") << "a record without a city";
-        ASSERT_NE(trimmed(c.state), "") << trimmed(c.city);
+        ASSERT_NE(trim_blanks(c.city), "") << "a record without a city";
+        ASSERT_NE(trim_blanks(c.state), "") << trim_blanks(c.city);
         ASSERT_NE(c.city[0], ' ') << "left-aligned: '" << c.city << "'";
         for (const std::string* field : {&c.city, &c.state})
-            for (char ch : *field) ASSERT_GE(static_cast<std::uint8_t>(ch), 32) << trimmed(c.city);
+            for (char ch : *field) ASSERT_GE(static_cast<std::uint8_t>(ch), 32) << trim_blanks(c.city);
     }
 }
 
 TEST_F(CityBank, CoordinatesAndZonesAreInRangeAndAgree) {
     for (const City& c : cities) {
-        SCOPED_TRACE(trimmed(c.city) + ", " + trimmed(c.state));
+        SCOPED_TRACE(trim_blanks(c.city) + ", " + trim_blanks(c.state));
         ASSERT_LE(std::fabs(c.latitude), 90.0f);
         ASSERT_LE(std::fabs(c.longitude), 180.0f);
         ASSERT_LE(std::fabs(c.zone), 14.0f);
@@ -141,7 +141,7 @@ TEST_F(CityBank, KnownCitiesHaveTheirPlaceAndStandardZone) {
         ASSERT_FALSE(found.empty());
         const City* match = nullptr;
         for (const City& f : found)
-            if (trimmed(f.state).rfind(c.state, 0) == 0 && std::fabs(f.latitude - c.lat) < 0.5f) match = &f;
+            if (trim_blanks(f.state).rfind(c.state, 0) == 0 && std::fabs(f.latitude - c.lat) < 0.5f) match = &f;
         ASSERT_NE(match, nullptr) << "no " << c.city << " in " << c.state;
         EXPECT_NEAR(match->latitude, c.lat, 0.05f);
         EXPECT_NEAR(match->longitude, c.lon, 0.05f);
@@ -152,7 +152,7 @@ TEST_F(CityBank, KnownCitiesHaveTheirPlaceAndStandardZone) {
 TEST_F(CityBank, SameNamedCitiesAreToldApartByTheirState) {
     const std::vector<City> londons = named("London");
     ASSERT_GE(londons.size(), 2u);
-    EXPECT_EQ(trimmed(londons[0].state), "England, United Kingdom") << "the largest first";
+    EXPECT_EQ(trim_blanks(londons[0].state), "England, United Kingdom") << "the largest first";
     for (std::size_t i = 1; i < londons.size(); ++i) EXPECT_NE(londons[i].state, londons[0].state);
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string trimmed(const std::string& s) {
+std::string trim_blanks(const std::string& s) {
     const auto a = s.find_first_not_of(' ');
     return a == std::string::npos ? "" : s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
@@ -27,7 +27,7 @@ TEST(CityZones, OneLineARecordInTheBanksOrder) {
     while (std::getline(lines, line)) {
         ASSERT_LT((record + 1) * 72, bank.size() + 1) << "more lines than records";
         const char* r = reinterpret_cast<const char*>(bank.data()) + record * 72;
-        const std::string city = trimmed(std::string(r, 30)), state = trimmed(std::string(r + 30, 30));
+        const std::string city = trim_blanks(std::string(r, 30)), state = trim_blanks(std::string(r + 30, 30));
         const std::string head = city + "|" + state + "|";
         ASSERT_EQ(line.compare(0, head.size(), head), 0) << "line " << record + 1 << ": " << line;
         const std::string zone = line.substr(head.size());
