@@ -476,27 +476,27 @@ void compute_chart_of_record(const OptionValues& o, const PersonRecord& natal) {
 
     ActiveRecord = natal;
     compute_chart_positions();
-    chart_kind = "Radix";
+    chart_kind = ChartKind::kRadix;
     if (named == "--solar-return") {
         SolarReturnRecord = ActiveRecord;
         SolarReturnPositions = ActivePositions;
         ActiveRecord = moment;
         compute_solar_return_positions(SolarReturnRecord, SolarReturnPositions.BodyLongitude[kSun]);
         swap_solar_return_data();
-        chart_kind = "Solar Return";
+        chart_kind = ChartKind::kSolarReturn;
     } else if (named == "--transit") {
         TransitRecord = ActiveRecord;
         TransitPositions = ActivePositions;
         ActiveRecord = moment;
         compute_chart_positions();
         swap_transit_data();
-        chart_kind = "Transit";
+        chart_kind = ChartKind::kTransit;
     } else if (named == "--progressed") {
         compute_progressed_chart(number);
-        chart_kind = "Progressed";
+        chart_kind = ChartKind::kProgressed;
     } else if (named == "--directed") {
         compute_directed_chart(number);
-        chart_kind = "Directions";
+        chart_kind = ChartKind::kDirections;
     }
 }
 

@@ -161,7 +161,7 @@ void chart_block(Block& block, const BatchSettings& settings, Pipeline& pipeline
                 const ChartValue value = compute_chart(r.person.record, settings.chart);
                 shown =
                     ShownChart{r.person.record,       value.positions,        value.sidereal_hours,
-                               value.obliquity,       value.houses_converged, "Radix",
+                               value.obliquity,       value.houses_converged, ChartKind::kRadix,
                                settings.chart.houses, settings.chart.zodiac,  nullptr};
             }
         }

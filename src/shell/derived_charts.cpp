@@ -38,7 +38,7 @@ void list_and_wait() {
 // An abandoned option: the natal record back, the radix chart, the set not computed.
 void abandon_option(const PersonRecord& natal, PositionSet& set) {
     ActiveRecord = natal;
-    chart_kind = "Radix";
+    chart_kind = ChartKind::kRadix;
     radix_chart_european();
     clear_position_set(set);
 }
@@ -58,10 +58,10 @@ void solar_return_option() {
     SolarReturnRecord = ActiveRecord;
     SolarReturnPositions = ActivePositions;
     for (;;) {
-        chart_kind = "Solar Return";
+        chart_kind = ChartKind::kSolarReturn;
         fill_box(0, 0, 639, 470, kBlack);
         draw_entry_screen();
-        draw_rom_text(8, 216, chart_kind + " data", kCyan, 8);
+        draw_rom_text(8, 216, chart_kind_text(chart_kind) + " data", kCyan, 8);
         draw_rom_text(16, 248, "Year: ?", kCyan, 8);
         draw_rom_text(16, 392, "Year of Anniversary then Enter", kCyan, 8);
         draw_rom_text(16, 408, "Esc to abort", kCyan, 8);
@@ -88,9 +88,9 @@ void transit_option() {
     fill_box(0, 0, 639, 470, kBlack);
     TransitRecord = ActiveRecord;
     TransitPositions = ActivePositions;
-    chart_kind = "Transit";
+    chart_kind = ChartKind::kTransit;
     draw_entry_screen();
-    if (!enter_date_hour(chart_kind) || !choose_place()) {
+    if (!enter_date_hour(chart_kind_text(chart_kind)) || !choose_place()) {
         abandon_option(TransitRecord, TransitPositions);
         return;
     }
@@ -156,7 +156,7 @@ void moon_phase_transit_chart(double julian_day, float universal_hour) {
     r.Hour = universal_hour - r.TimeZone;
     normalise_date_hour(r.Month, r.Day, r.Year, r.Hour);
     compute_chart_positions();
-    chart_kind = "Transit";
+    chart_kind = ChartKind::kTransit;
     swap_transit_data();
     transit_chart(1);
 }

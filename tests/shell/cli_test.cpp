@@ -56,7 +56,7 @@ private:
                                                &SolarReturnPositions};
     PersonRecord records_[5]{};
     PositionSet sets_[5]{};
-    std::string kind_;
+    ChartKind kind_ = ChartKind::kRadix;
     float sidereal_ = 0, obliquity_ = 0;
     bool converged_ = true;
 };
