@@ -120,7 +120,7 @@ ShownChart derived_chart(const OptionValues& o, const BatchRecord& r) {
     const std::lock_guard<std::mutex> guard(derived_lock);
     city_zone_note = r.note;
     compute_chart_of_record(o, r.person.record);
-    const bool converged = HousesConverged;
+    const bool converged = houses_converged;
     swap_chart_kind_data();
     ShownChart shown{ActiveRecord, ActivePositions, SiderealTimeHours, Obliquity, converged,
                      chart_kind,   house_system,    chart_zodiac,      nullptr};

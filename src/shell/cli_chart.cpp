@@ -32,7 +32,7 @@ std::string shown_zone(float zone) {
 int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const OptionValues o = chart_from_arguments(argc, argv, {}, {"--json"});
     const bool json = o.count("--json") != 0;
-    const bool converged = HousesConverged;
+    const bool converged = houses_converged;
 
     // The chart named is read between the two exchanges, as the screens read it.
     swap_chart_kind_data();

@@ -83,7 +83,7 @@ int run_render(int argc, char** argv, std::ostream& out, std::ostream& err) {
     warn_classic_years(err, "render", year, year);
     warn_incomplete_precise(err, "render");
     warn_zone_problem(err, "render");
-    if (!HousesConverged)
+    if (!houses_converged)
         err << "kelvoran render: warning: the " << house_system_display_name(house_system)
             << " houses did not converge (no solution at this latitude and moment)\n";
 

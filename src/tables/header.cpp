@@ -81,7 +81,7 @@ std::string choice_note(bool unsolved, bool precise) {
 void draw_status_notes() {
     static bool written = false;
     if (written) fill_box(360, 471, 634, 479, kBlue);
-    const bool unsolved = !HousesConverged;
+    const bool unsolved = !houses_converged;
     const bool precise = position_engine == PositionEngine::kPrecise;
     if (unsolved) draw_rom_text(368, 472, "Houses not converged", kLightRed, 8);
     if (precise) draw_rom_text(576, 472, "Precise", kWhite, 8);
