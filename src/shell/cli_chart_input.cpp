@@ -18,6 +18,7 @@
 #include "platform/timezones.h"
 #include "screen/format.h"
 #include "shell/cli_numbers.h"
+#include "shell/derived_charts.h"
 
 const std::vector<std::string> kChartMomentOptions = {"--date", "--time", "--zone", "--lat",
                                                       "--lon",  "--name", "--city"};
@@ -238,19 +239,9 @@ void compute_chart_of_record(const OptionValues& o, const PersonRecord& natal) {
     compute_chart_positions();
     chart_kind = ChartKind::kRadix;
     if (named == "--solar-return") {
-        SolarReturnRecord = ActiveRecord;
-        SolarReturnPositions = ActivePositions;
-        ActiveRecord = moment;
-        compute_solar_return_positions(SolarReturnRecord, SolarReturnPositions.BodyLongitude[kSun]);
-        swap_solar_return_data();
-        chart_kind = ChartKind::kSolarReturn;
+        compute_solar_return_of(moment);
     } else if (named == "--transit") {
-        TransitRecord = ActiveRecord;
-        TransitPositions = ActivePositions;
-        ActiveRecord = moment;
-        compute_chart_positions();
-        swap_transit_data();
-        chart_kind = ChartKind::kTransit;
+        compute_transit_of(moment);
     } else if (named == "--progressed") {
         compute_progressed_chart(number);
         chart_kind = ChartKind::kProgressed;
