@@ -40,7 +40,7 @@ bool is_night_chart() {
 
 void arabian_parts(int use_chart_kind) {
     if (use_chart_kind == 1) swap_chart_kind_data();
-    const std::string title = use_chart_kind == 1 ? chart_kind : "Radix";
+    const std::string title = chart_kind_text(use_chart_kind == 1 ? chart_kind : ChartKind::kRadix);
     const bool night = is_night_chart();
 
     const Image under = save_rect(5, 100, 320, 452);

@@ -125,7 +125,7 @@ void dominant_planets(int x, int y) {
     clear_data_panel(y);
 
     for (int k = 1; k <= 13; ++k) row_box(x, row_centre(y, k));
-    draw_font_text(x + 8, y + 1, chart_kind, kCyan, kBlack);
+    draw_font_text(x + 8, y + 1, chart_kind_text(chart_kind), kCyan, kBlack);
     row_text(x + 8, row_centre(y, 2), "Dominant planet");
     row_text(x + 104, row_centre(y, 3), "points");
     for (int b = 1; b <= 10; ++b) {
@@ -136,7 +136,7 @@ void dominant_planets(int x, int y) {
         row_text(x + 120, c, points_text(value));
     }
 
-    show_bar_chart(person_name() + " 's " + chart_kind + " dominant planets", 10, nullptr,
+    show_bar_chart(person_name() + " 's " + chart_kind_text(chart_kind) + " dominant planets", 10, nullptr,
                    points.data(), -1);
     swap_chart_kind_data();
 }
@@ -147,7 +147,7 @@ void dominant_elements(int x, int y) {
     const std::array<float, 5> points = element_points(ActivePositions);
 
     for (int k = 1; k <= 7; ++k) row_box(x, row_centre(y, k));
-    draw_font_text(x + 8, y + 1, chart_kind, kCyan, kBlack);
+    draw_font_text(x + 8, y + 1, chart_kind_text(chart_kind), kCyan, kBlack);
     row_text(x + 8, row_centre(y, 2), "Dominant element");
     row_text(x + 96, row_centre(y, 3), "points");
     std::string labels[5];
@@ -161,7 +161,7 @@ void dominant_elements(int x, int y) {
         row_text(x + 112, c, points_text(value));
     }
 
-    show_bar_chart(person_name() + " 's " + chart_kind + " " + " dominant elements ", 4, labels,
+    show_bar_chart(person_name() + " 's " + chart_kind_text(chart_kind) + " " + " dominant elements ", 4, labels,
                    points.data(), 0);
     swap_chart_kind_data();
 }

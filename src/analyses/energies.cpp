@@ -99,7 +99,7 @@ void planet_energies(int x, int y, bool traditional) {
     const std::array<float, 11> e = planet_energy_values(traditional);
     clear_data_panel(y);
     for (int k = 1; k <= 13; ++k) row_box(x, row_centre(y, k));
-    draw_font_text(x + 8, y + 1, chart_kind.substr(0, 9) + " Energies", kCyan, kBlack);
+    draw_font_text(x + 8, y + 1, chart_kind_text(chart_kind).substr(0, 9) + " Energies", kCyan, kBlack);
     float total = 0;
     for (float v : e) total += v;
     for (int b = 1; b <= 10; ++b) {
@@ -113,7 +113,7 @@ void planet_energies(int x, int y, bool traditional) {
 }
 
 bool planets_influence() {
-    if (chart_kind != "Solar Return") return false;
+    if (chart_kind != ChartKind::kSolarReturn) return false;
     swap_chart_kind_data();
     const int x = 1, y = LowerDataFrame.y1;
     const int ruler = ruler_of_sign(sign_of(ActivePositions.Ascendant), true);
@@ -123,7 +123,7 @@ bool planets_influence() {
 
     clear_data_panel(y);
     for (int k = 1; k <= 10; ++k) row_box(x, row_centre(y, k));
-    draw_font_text(x + 8, y + 1, chart_kind, kCyan, kBlack);
+    draw_font_text(x + 8, y + 1, chart_kind_text(chart_kind), kCyan, kBlack);
     row_text(x + 9, row_centre(y, 2), "Planets influence");
     row_text(x + 40, row_centre(y, 3), "starting date");
     for (int i = 0; i < 7; ++i) {

@@ -168,12 +168,12 @@ std::string fortune_value_text(int value) {
 
 void fortune_index(int x, int y) {
     swap_chart_kind_data();
-    const bool transit = chart_kind == "Transit";
+    const bool transit = chart_kind == ChartKind::kTransit;
     const FortunePoints f = fortune_points(ActivePositions, transit ? &TransitPositions : nullptr);
 
     clear_data_panel(y);
     for (int k = 1; k <= 13; ++k) row_box(x, row_centre(y, k));
-    row_text(x + 8, row_centre(y, 1), chart_kind.substr(0, 9) + " Fortune");
+    row_text(x + 8, row_centre(y, 1), chart_kind_text(chart_kind).substr(0, 9) + " Fortune");
     for (int b = 1; b <= 10; ++b) {
         const int c = row_centre(y, b + 1);
         glyph_at(x + 16, c, stored_text(b));

@@ -37,7 +37,7 @@ SolsticePoint solstice_point(float longitude) {
 
 void solstice_points(int x, int y, int use_chart_kind) {
     if (use_chart_kind == 1) swap_chart_kind_data();
-    const std::string title = use_chart_kind == 1 ? chart_kind : "Radix";
+    const std::string title = chart_kind_text(use_chart_kind == 1 ? chart_kind : ChartKind::kRadix);
     const Image under = save_rect(x, y, 220, 469);
     fill_box(x, y, 210, 469, kBlack);
 
@@ -72,9 +72,9 @@ void radix_solstice_points_command() { solstice_points(1, LowerDataFrame.y1, 0);
 
 AscendantMovement ascendant_movement_list(int years) {
     AscendantMovement list;
-    const bool natal = chart_kind == "Radix";
-    const bool progressed = chart_kind == "Progressed" || chart_kind == "Directions";
-    const bool solar_return = chart_kind == "Solar Return";
+    const bool natal = chart_kind == ChartKind::kRadix;
+    const bool progressed = chart_kind == ChartKind::kProgressed || chart_kind == ChartKind::kDirections;
+    const bool solar_return = chart_kind == ChartKind::kSolarReturn;
     if (!natal && !progressed && !solar_return) return list;
 
     const ActiveState at_rest = keep_active_state();
@@ -142,17 +142,17 @@ std::string ascendant_row_text(bool natal, int birth_year, std::int16_t month, s
 bool ascendant_movement(int years) {
     const AscendantMovement list = ascendant_movement_list(years);
     if (!list.available) return false;
-    const bool natal = chart_kind == "Radix";
+    const bool natal = chart_kind == ChartKind::kRadix;
     swap_chart_kind_data();
     const PersonRecord R = ActiveRecord;
 
     const Image under = save_rect(1, 50, 188, 468);
     fill_box(1, 50, 188, 468, kBlack);
     for (int k = 0; k <= 25; ++k) draw_box(5, 50 + 16 * k, 188, 66 + 16 * k, kBlue);
-    draw_font_text(9, 51, chart_kind, kCyan, kBlack);
+    draw_font_text(9, 51, chart_kind_text(chart_kind), kCyan, kBlack);
     draw_font_text(41, 67, "Asc's movement", kCyan, kBlack);
     draw_box(5, 66, 188, 82, kBlue);
-    if (chart_kind == "Solar Return")
+    if (chart_kind == ChartKind::kSolarReturn)
         draw_font_text(51, 83, number_text(R.Year) + " to" + number_text(R.Year + 1), kCyan,
                        kBlack);
     else if (natal)

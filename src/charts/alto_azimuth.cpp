@@ -94,6 +94,6 @@ void draw_alto_azimuth_chart() {
 }
 
 void radix_chart_alto_azimuth() {
-    chart_kind = "Radix";
+    chart_kind = ChartKind::kRadix;
     draw_alto_azimuth_chart();
 }

@@ -47,9 +47,9 @@ void aspect_line(const AspectAnchors& anchors, int from, int to, int colour) {
 
 // During the exchange the chart kind's own set holds the radix bodies.
 const PositionSet& chart_kind_own_set() {
-    if (chart_kind == "Transit") return TransitPositions;
-    if (chart_kind == "Directions") return DirectionsPositions;
-    if (chart_kind == "Progressed") return ProgressedPositions;
+    if (chart_kind == ChartKind::kTransit) return TransitPositions;
+    if (chart_kind == ChartKind::kDirections) return DirectionsPositions;
+    if (chart_kind == ChartKind::kProgressed) return ProgressedPositions;
     return SolarReturnPositions;
 }
 
@@ -105,10 +105,7 @@ void draw_aspect_lines(const AspectAnchors& anchors, const float* inner, float a
 }
 
 void show_aspectarium() {
-    static const std::string derived[] = {"Transit", "Directions", "Progressed", "Solar Return"};
-    bool cross = false;
-    if (TwoRingFlag >= 1)
-        for (const std::string& kind : derived) cross = cross || chart_kind == kind;
+    const bool cross = TwoRingFlag >= 1 && chart_kind != ChartKind::kRadix;
 
     swap_chart_kind_data();
     Image under = save_rect(3, 260, 197, 468);
@@ -124,9 +121,10 @@ void show_aspectarium() {
         const std::string radix = "Radix";
         for (std::size_t i = 0; i < radix.size(); ++i)
             print_at(std::string(1, radix[i]), 40 + 2 * static_cast<int>(i), 2, kCyan);
-        int step = chart_kind.size() <= 10 ? 2 : 1;
-        for (std::size_t k = 1; k <= chart_kind.size(); ++k)
-            print_at(std::string(1, chart_kind[k - 1]), 57, 4 + step * static_cast<int>(k), kCyan);
+        const std::string kind = chart_kind_text(chart_kind);
+        int step = kind.size() <= 10 ? 2 : 1;
+        for (std::size_t k = 1; k <= kind.size(); ++k)
+            print_at(std::string(1, kind[k - 1]), 57, 4 + step * static_cast<int>(k), kCyan);
     }
 
     const PositionSet& rows_set = cross ? chart_kind_own_set() : ActivePositions;

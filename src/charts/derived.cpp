@@ -27,7 +27,7 @@ void legend(const char* text) {
 void age_header(const std::string& separator, const std::string& words, int age,
                 const std::string& years) {
     const std::size_t cells = field_text(ActiveRecord.Name).size() + separator.size() +
-                              chart_kind.size() + 2;
+                              chart_kind_text(chart_kind).size() + 2;
     draw_rom_text(8 * static_cast<int>(cells), 8, words + number_text(age) + years, kCyan, 8);
 }
 
@@ -46,7 +46,7 @@ void draw_against_natal(const PositionSet& slot, std::int16_t orb) {
 
 void draw_solar_return_chart(int style) {
     TwoRingFlag = 0;
-    chart_kind = "Solar Return";
+    chart_kind = ChartKind::kSolarReturn;
     if (style == 1) {
         TwoRingFlag = 1;
         // After the wheel's exchange: the return inside with its houses, the natal bodies outside.
@@ -62,7 +62,7 @@ void draw_solar_return_chart(int style) {
 
 void draw_transit_chart(int style) {
     TwoRingFlag = 0;
-    chart_kind = "Transit";
+    chart_kind = ChartKind::kTransit;
     if (style == 1) {
         TwoRingFlag = 1;
         // After the wheel's exchange: the natal bodies and houses inside, the transits outside.
@@ -79,14 +79,14 @@ void draw_transit_chart(int style) {
 }
 
 void draw_progressed_chart(int age) {
-    chart_kind = "Progressed";
+    chart_kind = ChartKind::kProgressed;
     draw_against_natal(ProgressedPositions, ProgressAspectsOrbit);
     age_header(" ", "  for", age, " year old");
     legend("Radix planets outside");
 }
 
 void draw_directed_chart(int age) {
-    chart_kind = "Directions";
+    chart_kind = ChartKind::kDirections;
     draw_against_natal(DirectionsPositions, DirectionAspectsOrbit);
     age_header("'s ", " for", age, " years old");
     legend("Radix planets outside");

@@ -226,7 +226,7 @@ void draw_chart_wheel(const float* inner, const float* outer, const PositionSet&
 
     draw_aspect_lines(anchors, inner, houses.Ascendant, houses.Midheaven);
     ephemeris_table(1, 50);
-    if (chart_kind == "Radix") houses_table(1, 260);
+    if (chart_kind == ChartKind::kRadix) houses_table(1, 260);
     swap_chart_kind_data();
 }
 
@@ -294,11 +294,11 @@ void draw_western_wheel(int radius) {
 }
 
 void radix_chart_european() {
-    chart_kind = "Radix";
+    chart_kind = ChartKind::kRadix;
     draw_chart_wheel(ActivePositions.BodyLongitude, nullptr, ActivePositions);
 }
 
 void radix_chart_western() {
-    chart_kind = "Radix";
+    chart_kind = ChartKind::kRadix;
     draw_western_wheel(170);
 }

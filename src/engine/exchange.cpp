@@ -7,7 +7,7 @@
 #include "persons/record.h"
 #include "screen/dialogs.h"
 
-std::string chart_kind = "Radix";
+ChartKind chart_kind = ChartKind::kRadix;
 
 namespace {
 
@@ -44,15 +44,25 @@ void swap_solar_return_data() {
     exchange_with_active(SolarReturnRecord, SolarReturnPositions);
 }
 
+std::string chart_kind_text(ChartKind kind) {
+    switch (kind) {
+        case ChartKind::kRadix: return "Radix";
+        case ChartKind::kSolarReturn: return "Solar Return";
+        case ChartKind::kTransit: return "Transit";
+        case ChartKind::kProgressed: return "Progressed";
+        case ChartKind::kDirections: return "Directions";
+    }
+    return "Radix";
+}
+
 void swap_chart_kind_data() {
-    if (chart_kind == "Progressed")
-        swap_progressed_data();
-    else if (chart_kind == "Directions")
-        swap_directions_data();
-    else if (chart_kind == "Transit")
-        swap_transit_data();
-    else if (chart_kind == "Solar Return")
-        swap_solar_return_data();
+    switch (chart_kind) {
+        case ChartKind::kRadix: return;
+        case ChartKind::kProgressed: swap_progressed_data(); return;
+        case ChartKind::kDirections: swap_directions_data(); return;
+        case ChartKind::kTransit: swap_transit_data(); return;
+        case ChartKind::kSolarReturn: swap_solar_return_data(); return;
+    }
 }
 
 bool is_computed(const PositionSet& set) {
@@ -64,7 +74,7 @@ void clear_position_set(PositionSet& set) {
 }
 
 void not_available() {
-    not_available_for(chart_kind);
+    not_available_for(chart_kind_text(chart_kind));
 }
 
 ActiveState keep_active_state() {

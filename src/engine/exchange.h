@@ -7,13 +7,18 @@
 #include "engine/position_set.h"
 #include "persons/record.h"
 
-// "Radix", "Solar Return", "Transit", "Progressed" or "Directions".
-extern std::string chart_kind;
+// The chart on screen; the data it swaps in and the title it shows.
+enum class ChartKind { kRadix, kSolarReturn, kTransit, kProgressed, kDirections };
+extern ChartKind chart_kind;
+
+// The system's own title of a chart kind: "Radix", "Solar Return", "Transit",
+// "Progressed" or "Directions".
+std::string chart_kind_text(ChartKind kind);
 
 // The not-available notice for the chart kind on screen.
 void not_available();
 
-// By chart_kind; does nothing for "Radix" or any other text. Twice restores.
+// By chart_kind; does nothing for the radix. Twice restores.
 void swap_chart_kind_data();
 void swap_progressed_data();
 void swap_directions_data();

@@ -12,7 +12,7 @@
 #include "engine/precise.h"
 #include "engine/sidereal.h"
 
-bool HousesConverged = true;
+bool houses_converged = true;
 HouseSystem house_system = HouseSystem::kPlacidus;
 
 namespace {
@@ -612,8 +612,8 @@ bool store_houses(const ChartValue& value) {
     ActivePositions = value.positions;
     SiderealTimeHours = value.sidereal_hours;
     Obliquity = value.obliquity;
-    HousesConverged = value.houses_converged;
-    return HousesConverged;
+    houses_converged = value.houses_converged;
+    return houses_converged;
 }
 
 }  // namespace

@@ -29,16 +29,16 @@ bool house_system_from_name(const std::string& name, HouseSystem& system);
 // False after a compute_houses for which some Placidus cusp has no solution
 // (circumpolar degrees of the ecliptic): that cusp then holds the secant's
 // last estimate, always finite. Koch houses have none beyond the polar circles.
-extern bool HousesConverged;
+extern bool houses_converged;
 
 // Sets Cusp[1..12], Ascendant, Midheaven and Ayanamsa of ActivePositions
 // in house_system and chart_zodiac, SiderealTimeHours and Obliquity.
-// Returns HousesConverged. Koch, like Placidus, has no cusps beyond the
-// polar circles; they are then Porphyry's and HousesConverged is false.
+// Returns houses_converged. Koch, like Placidus, has no cusps beyond the
+// polar circles; they are then Porphyry's and houses_converged is false.
 bool compute_houses(const PersonRecord& record, float universal_hours);
 // compute_positions of every body and compute_houses of one moment, with
 // the precise engine's sidereal time and obliquity asked of the library
-// once for both. Returns HousesConverged.
+// once for both. Returns houses_converged.
 bool compute_positions_and_houses(const PersonRecord& record, float universal_hours);
 // All radians. Sets Cusp[10], Cusp[4], Cusp[1], Cusp[7].
 void compute_angles(float ramc, float minus_obliquity, float latitude);

@@ -133,7 +133,7 @@ namespace {
 void draw_list_texts() {
     fill_box(0, 0, 639, 470, kBlack);
     draw_entry_screen();
-    print_at(chart_kind, 28, 2, kCyan);
+    print_at(chart_kind_text(chart_kind), 28, 2, kCyan);
     set_text_colour(kCyan);
     put_text(2, 42, "Name");
     put_text(2, 62, "Date");
@@ -177,7 +177,7 @@ bool take_on_request(File& bank, long record, bool on_record, bool& taken) {
     const bool read = on_record && read_bank_record(bank, record, person);
     if (read && !is_chartable(person)) return false;  // nothing to chart
     if (read) {
-        chart_kind = "Radix";
+        chart_kind = ChartKind::kRadix;
         ActiveRecord = person;
         taken = true;
     }

@@ -106,7 +106,7 @@ void draw_fixed_texts() {
     draw_entry_screen();
     print_at("City", 2, 40, kCyan);
     print_at("State", 2, 65, kCyan);
-    print_at(chart_kind + " place", 28, 2, kCyan);
+    print_at(chart_kind_text(chart_kind) + " place", 28, 2, kCyan);
     print_at("Latitude   Longitude  Time-zone", 35, 3, kCyan);
     print_at("F1 HELP", 50, 2, kCyan);
 }

@@ -181,7 +181,7 @@ void draw_place_menu() {
     fill_box(1, 201, 293, 359, kBlack);
     draw_box(0, 200, 294, 360, kBlue);
     fill_box(1, 379, 293, 463, kBlack);
-    draw_font_text(16, 224, chart_kind + " place", kCyan, kBlack);
+    draw_font_text(16, 224, chart_kind_text(chart_kind) + " place", kCyan, kBlack);
     draw_font_text(24, 248, "1 = COORDINATES" + std::string(18, ' '), kCyan, kBlack);
     draw_font_text(24, 264, "2 = CITY NAME " + std::string(18, ' '), kCyan, kBlack);
     draw_font_text(24, 280, "3 = WORLD MAP " + std::string(18, ' '), kCyan, kBlack);
@@ -361,7 +361,7 @@ bool choose_place() {
         switch (wait_key()) {
         case '1':
             draw_entry_screen();
-            if (enter_coordinates(chart_kind)) {
+            if (enter_coordinates(chart_kind_text(chart_kind))) {
                 stored = done = true;
             } else {
                 draw_place_menu();
@@ -382,7 +382,7 @@ bool choose_place() {
                     draw_place_menu();
                     break;
                 }
-                if (enter_coordinates(chart_kind)) {
+                if (enter_coordinates(chart_kind_text(chart_kind))) {
                     stored = done = true;
                     break;
                 }
@@ -394,7 +394,7 @@ bool choose_place() {
         case '2':
             draw_entry_screen();
             if (browse_city_bank()) {
-                if (chart_kind != "Radix" || offer_zone_in_force() != ZoneAnswer::Back) {
+                if (chart_kind != ChartKind::kRadix || offer_zone_in_force() != ZoneAnswer::Back) {
                     stored = done = true;
                     break;
                 }

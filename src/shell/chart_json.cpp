@@ -52,7 +52,7 @@ void append_chart_json(std::string& out, const ShownChart& c, bool one_line) {
     if (c.houses_converged) house_positions(p.BodyLongitude, p.Cusp, houses, 11);
     const std::string shown_name = cp437_to_utf8(field_text(r.Name));
     if (!shown_name.empty()) key("name"), out += json_string(shown_name);
-    key("kind"), out += json_string(c.kind);
+    key("kind"), out += json_string(chart_kind_text(c.kind));
     key("date"), out += json_string(date_iso(r.Month, r.Day, r.Year));
     key("time"), out += json_string(dmm_text(r.Hour));
     key("zone"), out += json_string(dmm_text(r.TimeZone));
@@ -137,7 +137,7 @@ void append_chart_csv(std::string& out, const ShownChart& c) {
     if (c.houses_converged) house_positions(p.BodyLongitude, p.Cusp, houses, 11);
     out += csv_field(cp437_to_utf8(field_text(r.Name)));
     for (const std::string& v : std::initializer_list<std::string>{
-             csv_field(c.kind), date_iso(r.Month, r.Day, r.Year), dmm_text(r.Hour),
+             csv_field(chart_kind_text(c.kind)), date_iso(r.Month, r.Day, r.Year), dmm_text(r.Hour),
              dmm_text(r.TimeZone), std::to_string(zone_seconds(r.TimeZone)), dmm_text(r.Latitude),
              dmm_text(r.Longitude), shortest(julian_day(r.Month, r.Day, r.Year)),
              shortest(universal_julian_day(r.Month, r.Day, r.Year, r.Hour + r.TimeZone)),

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/exchange.h"
 #include "engine/houses.h"
 #include "engine/position_set.h"
 #include "engine/sidereal.h"
@@ -16,7 +17,7 @@ struct ShownChart {
     float sidereal_hours = 0;
     float obliquity = 0;
     bool houses_converged = true;
-    std::string kind = "Radix";
+    ChartKind kind = ChartKind::kRadix;
     HouseSystem houses = HouseSystem::kPlacidus;
     Zodiac zodiac = Zodiac::kTropical;
     const CityZoneNote* city = nullptr;  // how --city found the zone, or none

@@ -30,7 +30,7 @@ struct PartRow {
 
 // Everything the analysis screens show for the chart kind now set.
 struct Analyses {
-    std::string kind;
+    ChartKind kind = ChartKind::kRadix;
     std::array<float, 11> dominants{};
     std::array<float, 5> elements{};
     FortunePoints fortune;
@@ -49,10 +49,10 @@ Analyses collect() {
     const PositionSet& set = ActivePositions;
     a.dominants = planet_points(set);
     a.elements = element_points(set);
-    a.fortune = fortune_points(set, chart_kind == "Transit" ? &TransitPositions : nullptr);
+    a.fortune = fortune_points(set, chart_kind == ChartKind::kTransit ? &TransitPositions : nullptr);
     a.energies = planet_energy_values(false);
     a.classical = planet_energy_values(true);
-    if (chart_kind == "Solar Return") {
+    if (chart_kind == ChartKind::kSolarReturn) {
         a.has_periods = true;
         const PersonRecord& r = ActiveRecord;
         a.periods = influence_periods(ruler_of_sign(sign_of(set.Ascendant), true),
@@ -97,7 +97,7 @@ void write_json(std::ostream& out, const Analyses& a, const std::string& name) {
         return by_body(e, 10, hundredths) + ", \"Asc\": " + hundredths(e[0]) +
                ", \"Tot\": " + hundredths(total_of(e)) + "}";
     };
-    out << "{\n  \"chart_kind\": " << json_string(a.kind) << ",\n";
+    out << "{\n  \"chart_kind\": " << json_string(chart_kind_text(a.kind)) << ",\n";
     if (!name.empty()) out << "  \"name\": " << json_string(name) << ",\n";
     out << "  \"dominants\": " << by_body(a.dominants, 10, points) << "},\n";
     out << "  \"elements\": {";
@@ -147,7 +147,7 @@ void write_json(std::ostream& out, const Analyses& a, const std::string& name) {
 }
 
 void write_text(std::ostream& out, const Analyses& a, const std::string& name) {
-    out << "KELVORAN analyses" << (name.empty() ? "" : ": " + name) << "  (" << a.kind << ")\n";
+    out << "KELVORAN analyses" << (name.empty() ? "" : ": " + name) << "  (" << chart_kind_text(a.kind) << ")\n";
     out << "\n" << padded("Dominant planet", 18) << "points\n";
     for (int b = 1; b <= 10; ++b)
         out << padded(body_name(b), 18) << shortest(a.dominants[static_cast<std::size_t>(b)])

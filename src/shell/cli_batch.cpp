@@ -120,7 +120,7 @@ ShownChart derived_chart(const OptionValues& o, const BatchRecord& r) {
     const std::lock_guard<std::mutex> guard(derived_lock);
     city_zone_note = r.note;
     compute_chart_of_record(o, r.person.record);
-    const bool converged = HousesConverged;
+    const bool converged = houses_converged;
     swap_chart_kind_data();
     ShownChart shown{ActiveRecord, ActivePositions, SiderealTimeHours, Obliquity, converged,
                      chart_kind,   house_system,    chart_zodiac,      nullptr};
@@ -161,7 +161,7 @@ void chart_block(Block& block, const BatchSettings& settings, Pipeline& pipeline
                 const ChartValue value = compute_chart(r.person.record, settings.chart);
                 shown =
                     ShownChart{r.person.record,       value.positions,        value.sidereal_hours,
-                               value.obliquity,       value.houses_converged, "Radix",
+                               value.obliquity,       value.houses_converged, ChartKind::kRadix,
                                settings.chart.houses, settings.chart.zodiac,  nullptr};
             }
         }

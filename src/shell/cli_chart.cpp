@@ -32,7 +32,7 @@ std::string shown_zone(float zone) {
 int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const OptionValues o = chart_from_arguments(argc, argv, {}, {"--json"});
     const bool json = o.count("--json") != 0;
-    const bool converged = HousesConverged;
+    const bool converged = houses_converged;
 
     // The chart named is read between the two exchanges, as the screens read it.
     swap_chart_kind_data();
@@ -59,7 +59,7 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (converged) house_positions(p.BodyLongitude, p.Cusp, houses, 11);
     const double jd = julian_day(date.month, date.day, date.year);
     const std::string shown_name = cp437_to_utf8(field_text(record.Name));
-    const bool radix = chart_kind == "Radix";
+    const bool radix = chart_kind == ChartKind::kRadix;
 
     if (json) {
         ShownChart shown{record,         p,          sidereal,     obliquity,
@@ -71,7 +71,7 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
         return written(out, err, "chart") ? 0 : 1;
     }
 
-    out << "KELVORAN " << (radix ? "" : chart_kind + " ") << "chart"
+    out << "KELVORAN " << (radix ? "" : chart_kind_text(chart_kind) + " ") << "chart"
         << (shown_name.empty() ? "" : ": " + shown_name) << "\n"
         << date_iso(date.month, date.day, date.year) << "  time " << trim_blanks(hours_text(hour))
         << "  zone " << shown_zone(zone) << (zone < 0 ? " E" : " W")

@@ -71,9 +71,9 @@ int run_render(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const int style_number = style == "european" ? 1 : style == "western" ? 2 : style == "sky" ? 3 : 0;
     if (style_number == 0)
         throw UsageError{"--style needs european, western or sky, not '" + style + "'"};
-    const bool aged = chart_kind == "Progressed" || chart_kind == "Directions";
+    const bool aged = chart_kind == ChartKind::kProgressed || chart_kind == ChartKind::kDirections;
     if (aged && style_number != 1)
-        throw UsageError{std::string(chart_kind == "Progressed" ? "--progressed" : "--directed") +
+        throw UsageError{std::string(chart_kind == ChartKind::kProgressed ? "--progressed" : "--directed") +
                          " has the European wheel only"};
 
     // The chart named is read between the two exchanges, as the screens read it.
@@ -83,22 +83,22 @@ int run_render(int argc, char** argv, std::ostream& out, std::ostream& err) {
     warn_classic_years(err, "render", year, year);
     warn_incomplete_precise(err, "render");
     warn_zone_problem(err, "render");
-    if (!HousesConverged)
+    if (!houses_converged)
         err << "kelvoran render: warning: the " << house_system_display_name(house_system)
             << " houses did not converge (no solution at this latitude and moment)\n";
 
     // The screen as the program shows it after the chart's command.
-    const std::string kind = chart_kind;
+    const ChartKind kind = chart_kind;
     set_graphics_mode();
     set_text_grid(80, 60);
     draw_status_bar();
-    if (kind == "Solar Return") {
+    if (kind == ChartKind::kSolarReturn) {
         draw_solar_return_chart(style_number);
-    } else if (kind == "Transit") {
+    } else if (kind == ChartKind::kTransit) {
         draw_transit_chart(style_number);
-    } else if (kind == "Progressed") {
+    } else if (kind == ChartKind::kProgressed) {
         draw_progressed_chart(std::stoi(o.at("--progressed")));
-    } else if (kind == "Directions") {
+    } else if (kind == ChartKind::kDirections) {
         draw_directed_chart(std::stoi(o.at("--directed")));
     } else if (style_number == 2) {
         radix_chart_western();

@@ -38,7 +38,7 @@ void list_and_wait() {
 // An abandoned option: the natal record back, the radix chart, the set not computed.
 void abandon_option(const PersonRecord& natal, PositionSet& set) {
     ActiveRecord = natal;
-    chart_kind = "Radix";
+    chart_kind = ChartKind::kRadix;
     radix_chart_european();
     clear_position_set(set);
 }
@@ -54,14 +54,34 @@ bool typed_year(const std::string& text, int& year) {
     return true;
 }
 
+void compute_solar_return_of(const PersonRecord& moment, void (*before_exchange)()) {
+    SolarReturnRecord = ActiveRecord;
+    SolarReturnPositions = ActivePositions;
+    ActiveRecord = moment;
+    compute_solar_return_positions(SolarReturnRecord, SolarReturnPositions.BodyLongitude[kSun]);
+    if (before_exchange) before_exchange();
+    swap_solar_return_data();
+    chart_kind = ChartKind::kSolarReturn;
+}
+
+void compute_transit_of(const PersonRecord& moment, void (*before_exchange)()) {
+    TransitRecord = ActiveRecord;
+    TransitPositions = ActivePositions;
+    ActiveRecord = moment;
+    compute_chart_positions();
+    if (before_exchange) before_exchange();
+    swap_transit_data();
+    chart_kind = ChartKind::kTransit;
+}
+
 void solar_return_option() {
     SolarReturnRecord = ActiveRecord;
     SolarReturnPositions = ActivePositions;
     for (;;) {
-        chart_kind = "Solar Return";
+        chart_kind = ChartKind::kSolarReturn;
         fill_box(0, 0, 639, 470, kBlack);
         draw_entry_screen();
-        draw_rom_text(8, 216, chart_kind + " data", kCyan, 8);
+        draw_rom_text(8, 216, chart_kind_text(chart_kind) + " data", kCyan, 8);
         draw_rom_text(16, 248, "Year: ?", kCyan, 8);
         draw_rom_text(16, 392, "Year of Anniversary then Enter", kCyan, 8);
         draw_rom_text(16, 408, "Esc to abort", kCyan, 8);
@@ -78,9 +98,11 @@ void solar_return_option() {
         }
         if (valid) break;
     }
-    compute_solar_return_positions(SolarReturnRecord, SolarReturnPositions.BodyLongitude[kSun]);
-    list_and_wait();
-    swap_solar_return_data();
+    // The forms filled in the moment over the natal record; the natal pair goes back first.
+    const PersonRecord moment = ActiveRecord;
+    ActiveRecord = SolarReturnRecord;
+    ActivePositions = SolarReturnPositions;
+    compute_solar_return_of(moment, list_and_wait);
     solar_return_chart(1);
 }
 
@@ -88,15 +110,16 @@ void transit_option() {
     fill_box(0, 0, 639, 470, kBlack);
     TransitRecord = ActiveRecord;
     TransitPositions = ActivePositions;
-    chart_kind = "Transit";
+    chart_kind = ChartKind::kTransit;
     draw_entry_screen();
-    if (!enter_date_hour(chart_kind) || !choose_place()) {
+    if (!enter_date_hour(chart_kind_text(chart_kind)) || !choose_place()) {
         abandon_option(TransitRecord, TransitPositions);
         return;
     }
-    compute_chart_positions();
-    list_and_wait();
-    swap_transit_data();
+    const PersonRecord moment = ActiveRecord;
+    ActiveRecord = TransitRecord;
+    ActivePositions = TransitPositions;
+    compute_transit_of(moment, list_and_wait);
     transit_chart(1);
 }
 
@@ -148,15 +171,10 @@ void moon_phase_transit_chart(double julian_day, float universal_hour) {
     swap_chart_kind_data();
     PersonRecord place = ActiveRecord;
     swap_chart_kind_data();
-    TransitRecord = ActiveRecord;
-    TransitPositions = ActivePositions;
-    ActiveRecord = place;
-    PersonRecord& r = ActiveRecord;
+    PersonRecord& r = place;
     calendar_date(julian_day, r.Month, r.Day, r.Year);
     r.Hour = universal_hour - r.TimeZone;
     normalise_date_hour(r.Month, r.Day, r.Year, r.Hour);
-    compute_chart_positions();
-    chart_kind = "Transit";
-    swap_transit_data();
+    compute_transit_of(place);
     transit_chart(1);
 }

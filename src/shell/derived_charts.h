@@ -5,6 +5,15 @@
 
 #include <string>
 
+#include "persons/record.h"
+
+// The solar return or the transit of `moment` to the natal chart in the
+// active pair, as the window and the command line compute it: the natal pair
+// kept in the chart's slot, the moment computed into the active pair, then
+// (after before_exchange, when given) the two exchanged and chart_kind set.
+void compute_solar_return_of(const PersonRecord& moment, void (*before_exchange)() = nullptr);
+void compute_transit_of(const PersonRecord& moment, void (*before_exchange)() = nullptr);
+
 // R: the anniversary year (1800 to 2100, asked again until valid) and the
 // place, then the return's listing and its European chart. Esc at the year
 // puts the radix chart back and leaves the option not computed.

@@ -61,8 +61,8 @@ void credit_box() {
 // Y: the ages of a progressed or directed chart go along.
 void ascendant_movement_command() {
     int years = 0;
-    if (chart_kind == "Progressed") years = progression_age;
-    if (chart_kind == "Directions") years = direction_age;
+    if (chart_kind == ChartKind::kProgressed) years = progression_age;
+    if (chart_kind == ChartKind::kDirections) years = direction_age;
     if (!ascendant_movement(years)) not_available();
 }
 
@@ -81,9 +81,9 @@ void save_person() {
 
 // Z: the Moon's progression exists for the radix and solar-return charts.
 void moon_progression() {
-    if (chart_kind == "Radix")
+    if (chart_kind == ChartKind::kRadix)
         moon_progression_radix();
-    else if (chart_kind == "Solar Return")
+    else if (chart_kind == ChartKind::kSolarReturn)
         moon_progression_solar_return();
     else
         not_available();

@@ -32,7 +32,7 @@ void compute_active_chart() {
 void draw_prompt() {
     fill_box(0, 0, 639, 470, kBlack);
     draw_entry_screen();
-    draw_font_text(16, 216, chart_kind, kCyan, kBlack);
+    draw_font_text(16, 216, chart_kind_text(chart_kind), kCyan, kBlack);
     draw_font_text(16, 250, "New Name (Y/N) ?", kCyan, kBlack);
     draw_font_text(8, 400, "F1 HELP", kCyan, kBlack);
 }
@@ -41,7 +41,7 @@ void draw_prompt() {
 
 bool enter_name_date_place() {
     draw_entry_screen();
-    print_at(chart_kind, 28, 2, kCyan);
+    print_at(chart_kind_text(chart_kind), 28, 2, kCyan);
     draw_font_text(8, 392, "F1 HELP", kCyan, kBlack);
     print_at("Name", 32, 3, kCyan);
     print_at("?", 34, 2, kCyan);
@@ -58,10 +58,10 @@ bool enter_name_date_place() {
         }
         if (code == kKeyF1) show_help(kHelpName);
     }
-    draw_rom_text(16, 16, chart_kind, kCyan, 8);
+    draw_rom_text(16, 16, chart_kind_text(chart_kind), kCyan, 8);
     draw_rom_text(16, 32, std::string(ActiveRecord.Name, 30), kCyan, 8);
     draw_entry_screen();
-    if (!enter_date_hour(chart_kind)) return false;
+    if (!enter_date_hour(chart_kind_text(chart_kind))) return false;
     frame_data_block(1);
     const bool placed = choose_place();
     draw_entry_screen();
@@ -94,13 +94,13 @@ bool ask_new_name() {
 
 void new_person_command() {
     const PersonRecord previous = ActiveRecord;
-    chart_kind = "Radix";
+    chart_kind = ChartKind::kRadix;
     if (ask_new_name()) {
         compute_active_chart();
         positions_listing();
         int style = 0;
         while (style < '1' || style > '3') style = wait_key();
-        chart_kind = "Radix";
+        chart_kind = ChartKind::kRadix;
         // The styles are the chart commands 1, 2 and 3 of the dispatch table.
         dispatch_command(style);
         return;

@@ -89,7 +89,7 @@ void start_up() {
     progression_age = 0;
     direction_age = 0;
     last_dispatched_code = 0;
-    chart_kind = "Radix";
+    chart_kind = ChartKind::kRadix;
     TwoRingFlag = 0;
     clear_slots();
     calendar_hook = show_calendar;

@@ -84,7 +84,7 @@ void coordinate_table(int x, int y, const Layout& layout, Values values) {
 }  // namespace
 
 void latitude_screen(int x, int y) {
-    Layout layout{89, first_nine(chart_kind), 10, {{"E. Latit.", 9, 28, 89}}};
+    Layout layout{89, first_nine(chart_kind_text(chart_kind)), 10, {{"E. Latit.", 9, 28, 89}}};
     coordinate_table(x, y, layout, [](int body) {
         return std::vector<std::string>{
             format_deg_min(ActivePositions.BodyLatitude[body], kDegrees)};
@@ -92,7 +92,7 @@ void latitude_screen(int x, int y) {
 }
 
 void hour_angle_screen(int x, int y) {
-    Layout layout{89, first_nine(chart_kind), 10, {{"Hour Angle", 8, 28, 89}}};
+    Layout layout{89, first_nine(chart_kind_text(chart_kind)), 10, {{"Hour Angle", 8, 28, 89}}};
     coordinate_table(x, y, layout, [](int body) {
         return std::vector<std::string>{
             format_deg_min(normalise_hours(SiderealTimeHours - alpha_of(body)), kHours)};
@@ -100,7 +100,7 @@ void hour_angle_screen(int x, int y) {
 }
 
 void alpha_delta_screen(int x, int y) {
-    Layout layout{154, chart_kind, 9, {{"Alpha", 40, 30, 89}, {"Delta", 104, 96, 154}}};
+    Layout layout{154, chart_kind_text(chart_kind), 9, {{"Alpha", 40, 30, 89}, {"Delta", 104, 96, 154}}};
     coordinate_table(x, y, layout, [](int body) {
         return std::vector<std::string>{format_deg_min(alpha_of(body), kHours),
                                         format_deg_min(delta_of(body), kDegrees)};
@@ -108,7 +108,7 @@ void alpha_delta_screen(int x, int y) {
 }
 
 void altitude_azimuth_screen(int x, int y) {
-    Layout layout{154, chart_kind, 9, {{"Altitude", 16, 32, 89}, {"Azimuth", 93, 95, 154}}};
+    Layout layout{154, chart_kind_text(chart_kind), 9, {{"Altitude", 16, 32, 89}, {"Azimuth", 93, 95, 154}}};
     coordinate_table(x, y, layout, [](int body) {
         HorizontalPosition p =
             horizontal_coordinates(alpha_of(body), delta_of(body), ActiveRecord.Latitude);
@@ -152,7 +152,7 @@ void rise_set_screen(int x, int y) {
     swap_chart_kind_data();
     const Image saved = save_rect(x, y, 220, 469);
     fill_box(x, y, 210, 469, kBlack);
-    Layout layout{210, chart_kind, 10,
+    Layout layout{210, chart_kind_text(chart_kind), 10,
                   {{"Rise", 48, 30, 89}, {"Trans", 106, 94, 154}, {"Set", 165, 150, 210}}};
     draw_frame(x, y, layout);
     for (int body = 1; body <= 11; ++body) {

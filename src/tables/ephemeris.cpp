@@ -49,7 +49,7 @@ void ephemeris_table(int x, int y) {
     const PositionSet& set = ActivePositions;
     clear_data_panel(y);
     draw_box(x + 4, y, x + 154, y + 16, kBlue);
-    draw_font_text(x + 8, y + 1, chart_kind, kCyan, kBlack);
+    draw_font_text(x + 8, y + 1, chart_kind_text(chart_kind), kCyan, kBlack);
     draw_box(x + 4, y + 16, x + 154, y + 32, kBlue);
     draw_font_text(x + 8, y + 17, "Ephemeris", kCyan, kBlack);
     int house[12] = {};
@@ -72,7 +72,7 @@ void houses_table(int x, int y) {
     const PositionSet& set = ActivePositions;
     clear_data_panel(y);
     draw_box(x + 4, y, x + 154, y + 16, kBlue);
-    draw_font_text(x + 10, y + 1, chart_kind.substr(0, 9) + " Houses", kCyan, kBlack);
+    draw_font_text(x + 10, y + 1, chart_kind_text(chart_kind).substr(0, 9) + " Houses", kCyan, kBlack);
     for (int h = 1; h <= 12; ++h) {
         int c = y + 8 + 16 * h;
         draw_font_text(x + 10, c - 6, roman_numeral(h), kCyan, kBlack);
@@ -85,8 +85,8 @@ void houses_table(int x, int y) {
 }
 
 void radix_ephemeris(int x, int y) {
-    std::string kind = chart_kind;
-    chart_kind = "Radix";
+    const ChartKind kind = chart_kind;
+    chart_kind = ChartKind::kRadix;
     ephemeris_table(x, y);
     chart_kind = kind;
 }
@@ -96,8 +96,8 @@ void transit_ephemeris(int x, int y) {
         show_message("INPUT TRANSIT OPTION FIRST ", kMessageBox, 4);
         return;
     }
-    std::string kind = chart_kind;
-    chart_kind = "Transit";
+    const ChartKind kind = chart_kind;
+    chart_kind = ChartKind::kTransit;
     swap_transit_data();
     ephemeris_table(x, y);
     chart_kind = kind;
@@ -109,8 +109,8 @@ void solar_return_ephemeris(int x, int y) {
         show_message("INPUT SOLAR RETURN OPTION FIRST ", kMessageBox, 4);
         return;
     }
-    std::string kind = chart_kind;
-    chart_kind = "Solar Return";
+    const ChartKind kind = chart_kind;
+    chart_kind = ChartKind::kSolarReturn;
     swap_solar_return_data();
     ephemeris_table(x, y);
     chart_kind = kind;
@@ -133,7 +133,7 @@ void positions_listing() {
     for (int h = 1; h <= 12; ++h)
         print_at(listing_line(roman_numeral(h), set.Cusp[h], ""), 2 * h + 32, 44, kCyan);
     frame_data_block(3);
-    if (chart_kind == "Radix") {
+    if (chart_kind == ChartKind::kRadix) {
         print_at("Press 1,2, or 3 to select", 51, 3, kCyan);
         print_at("a different chart style ", 53, 3, kCyan);
     }

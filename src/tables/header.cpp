@@ -81,7 +81,7 @@ std::string choice_note(bool unsolved, bool precise) {
 void draw_status_notes() {
     static bool written = false;
     if (written) fill_box(360, 471, 634, 479, kBlue);
-    const bool unsolved = !HousesConverged;
+    const bool unsolved = !houses_converged;
     const bool precise = position_engine == PositionEngine::kPrecise;
     if (unsolved) draw_rom_text(368, 472, "Houses not converged", kLightRed, 8);
     if (precise) draw_rom_text(576, 472, "Precise", kWhite, 8);
@@ -103,9 +103,9 @@ void chart_header() {
     draw_box(0, 0, 639, 480, kGreen);
     draw_rom_text(5, 472, stored_text(kFooterText), kYellow, 8);
     draw_status_notes();
-    draw_rom_text(8, 8, field_text(ActiveRecord.Name) + "'s " + chart_kind, kCyan, 8);
+    draw_rom_text(8, 8, field_text(ActiveRecord.Name) + "'s " + chart_kind_text(chart_kind), kCyan, 8);
     draw_font_text(8, 32, std::string(40, ' '), kBlack, kBlack);
-    if (chart_kind == "Directions") {
+    if (chart_kind == ChartKind::kDirections) {
         // Hours and minutes truncated like the seconds after them: the D.MM
         // form rounds the minute up from 49.5 seconds on, which would show
         // 6:39:52 as 6:40'52''.
@@ -123,7 +123,7 @@ void chart_header() {
 }
 
 void frame_data_block(int level) {
-    draw_rom_text(16, 16, chart_kind, kCyan, 8);
+    draw_rom_text(16, 16, chart_kind_text(chart_kind), kCyan, 8);
     draw_rom_text(16, 32, field_text(ActiveRecord.Name), kCyan, 8);
     if (level >= 1) draw_rom_text(16, 48, moment_text(), kCyan, 8);
     if (level >= 2) {
@@ -155,7 +155,7 @@ void frame_data_block(int level) {
 std::vector<std::string> active_window_lines() {
     const PersonRecord& r = ActiveRecord;
     return {
-        chart_kind,
+        chart_kind_text(chart_kind),
         field_text(r.Name),
         moment_text(),
         field_text(r.City),

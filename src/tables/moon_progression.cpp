@@ -44,7 +44,7 @@ Image open_window(int right) {
     Image saved = save_rect(1, 50, right, 468);
     fill_box(1, 50, right - 1, 468, kBlack);
     for (int c = 58; c <= 458; c += 16) draw_box(5, c - 8, right, c + 8, kBlue);
-    draw_font_text(9, 51, chart_kind, kCyan, kBlack);
+    draw_font_text(9, 51, chart_kind_text(chart_kind), kCyan, kBlack);
     draw_font_text(25, 67, "Moon's progression", kCyan, kBlack);
     return saved;
 }

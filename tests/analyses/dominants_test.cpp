@@ -346,7 +346,7 @@ TEST(DominantPlanets, TableInTheLowerFrameOfTheChartKindOnScreen) {
     set_text_field(SolarReturnRecord.Name, "Ann");
     ActivePositions = parked_with_venus(3.0f);
     SolarReturnPositions = parked_with_venus(245.0f);
-    chart_kind = "Solar Return";
+    chart_kind = ChartKind::kSolarReturn;
     int changed_outside = -1;
     const auto snaps = with_script("snap chart\nEnter\n", [&] {
         fill_box(0, 0, 639, 469, kMagenta);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/chart_kinds.h"
 #include "analyses/analyses_fixture.h"
 #include "analyses/energies.h"
 #include "engine/calendar.h"
@@ -152,7 +153,7 @@ TEST(PlanetsInfluence, TableOnlyAfterASolarReturn) {
     SolarReturnRecord.Day = 1;
     SolarReturnRecord.Year = 1995;
     SolarReturnPositions = leo_rising();
-    chart_kind = "Solar Return";
+    chart_kind = ChartKind::kSolarReturn;
     bool shown = false;
     with_script("", [&] { shown = planets_influence(); });
     EXPECT_TRUE(shown);
@@ -165,7 +166,7 @@ TEST(PlanetsInfluence, TableOnlyAfterASolarReturn) {
 
     for (const char* kind : {"Radix", "Transit", "Progressed", "Directions"}) {
         reset_state();
-        chart_kind = kind;
+        chart_kind = chart_kind_named(kind);
         with_script("", [&] { shown = planets_influence(); });
         EXPECT_FALSE(shown) << kind;
         EXPECT_EQ(chart_test::count_in_rect(plane, 3, 260, 156, 468, kBlue), 0) << kind;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/chart_kinds.h"
 #include "analyses/analyses_fixture.h"
 #include "analyses/fortune.h"
 #include "engine/exchange.h"
@@ -341,7 +342,7 @@ TEST(FortuneIndex, TableOfTheChartKindWithTransitRulesOnlyForATransit) {
         ActivePositions = with_changes(kRadixAscendant, kQuiet, {{kSaturn, 20.0f}});
         TransitPositions = equal_houses(100.0f, kQuiet);
         SolarReturnPositions = equal_houses(100.0f, kQuiet);
-        chart_kind = c.kind;
+        chart_kind = chart_kind_named(c.kind);
         with_script("", [] { fortune_index(1, 260); });  // nothing waits for a key
         EXPECT_TRUE(shows_font_text(plane, 9, 261, c.heading)) << c.kind;
         EXPECT_TRUE(shows_font_text(plane, 66, 260 + 8 + 16 * 7 - 7, c.saturn)) << c.kind;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/chart_kinds.h"
 #include "analyses/analyses_fixture.h"
 #include "analyses/arabian_parts.h"
 #include "analyses/solstice.h"
@@ -79,7 +80,7 @@ void noon_and_midnight_records() {
     ActivePositions.BodyLongitude[kSun] = 280;
     ActivePositions.BodyLongitude[kMoon] = 5;
     SolarReturnPositions = equal_houses(0.0f, {280, 25, 100, 200, 250, 45, 300, 0, 0, 0, 0});
-    chart_kind = "Solar Return";
+    chart_kind = ChartKind::kSolarReturn;
 }
 
 TEST(ArabianParts, WindowOfTheChartKindOrOfTheRadixJudgedForItsOwnMoment) {
@@ -145,7 +146,7 @@ TEST(SolsticePoints, CtrlUShowsTheRadixEvenWithAProgressedChartOnScreen) {
         reset_state();
         ActivePositions = equal_houses(0.0f, {190, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
         ProgressedPositions = equal_houses(0.0f, {70, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-        chart_kind = "Progressed";
+        chart_kind = ChartKind::kProgressed;
         int changed = -1;
         const auto snaps = with_script("snap window\nEnter\n", [&] {
             fill_box(0, 0, 639, 469, kMagenta);
@@ -323,7 +324,7 @@ TEST(AscendantMovement, DerivedChartsKeepTheirOwnSunAndTheSiderealTime) {
         c.set->BodyLongitude[kSun] += 1.5f;  // a directed Sun, not the Sun of any moment
         const PositionSet derived = *c.set;
         const float sidereal = SiderealTimeHours, obliquity = Obliquity;
-        chart_kind = c.kind;
+        chart_kind = chart_kind_named(c.kind);
         const AscendantMovement list = ascendant_movement_list(30);
         ASSERT_TRUE(list.available) << c.kind;
         EXPECT_NEAR(list.rate, c.rate, 0.05) << c.kind;
@@ -355,7 +356,7 @@ TEST(AscendantMovement, RadixWindowListsAgesAndTransitIsNotAvailable) {
     EXPECT_EQ(changed, 0);
     EXPECT_EQ(ActiveRecord.Year, 1990);
 
-    chart_kind = "Transit";
+    chart_kind = ChartKind::kTransit;
     EXPECT_FALSE(ascendant_movement_list(0).available);
     const Plane before = plane;
     EXPECT_FALSE(ascendant_movement(0)) << "nothing to wait for";
@@ -367,7 +368,7 @@ TEST(AscendantMovement, SolarReturnNamesItsYears) {
     SolarReturnRecord = ActiveRecord;
     SolarReturnRecord.Year = 1995;
     SolarReturnPositions = ActivePositions;
-    chart_kind = "Solar Return";
+    chart_kind = ChartKind::kSolarReturn;
     const auto snaps = with_script("snap window\nEnter\n", [] { ascendant_movement(0); });
     EXPECT_TRUE(shows_font_text(snaps.at("window"), 51, 83, " 1995 to 1996"));
 }

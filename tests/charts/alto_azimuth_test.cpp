@@ -167,14 +167,14 @@ TEST_F(AltoAzimuth, HeaderLabelsAxesAndTheAltitudeTableInTheUpperFrame) {
 }
 
 TEST_F(AltoAzimuth, DerivedChartIsDrawnFromItsSlotWhichComesBackUnchanged) {
-    chart_kind = "Transit";
+    chart_kind = ChartKind::kTransit;
     TransitRecord.Year = 2005;
     TransitPositions = equal_houses(0, std::vector<float>(11, 90));
     const PositionSet radix = ActivePositions, transit = TransitPositions;
     draw_alto_azimuth_chart();
     EXPECT_EQ(0, std::memcmp(&radix, &ActivePositions, sizeof radix));
     EXPECT_EQ(0, std::memcmp(&transit, &TransitPositions, sizeof transit));
-    EXPECT_EQ(chart_kind, "Transit");
+    EXPECT_EQ(chart_kind, ChartKind::kTransit);
     // The table's title names the kind.
     Plane title = plane;
     clear_plane();

@@ -184,7 +184,7 @@ TEST_F(Aspectarium, CrossAfterAComparativeTransit) {
         // Radix bodies in ActivePositions, transit bodies in their own set.
         ActivePositions = equal_houses(0, {0, 200, 210, 220, 230, 240, 250, 260, 270, 280, 290});
         TransitPositions = equal_houses(0, {0, 60, 130, 140, 150, 160, 170, 175, 185, 195, 205});
-        chart_kind = "Transit";
+        chart_kind = ChartKind::kTransit;
         TwoRingFlag = 1;
         show_aspectarium();
     });

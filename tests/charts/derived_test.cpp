@@ -99,7 +99,7 @@ TEST_F(DerivedCharts, SolarReturnEuropeanHasTheReturnInsideAndTheNatalBodiesOuts
     TwoRingFlag = 0;
     draw_solar_return_chart(1);
     EXPECT_TRUE(same_slots(before, slots()));
-    EXPECT_EQ(chart_kind, "Solar Return");
+    EXPECT_EQ(chart_kind, ChartKind::kSolarReturn);
     EXPECT_EQ(TwoRingFlag, 1);
     EXPECT_TRUE(shows_text(8, 8, "Ada's Solar Return", false));
     EXPECT_TRUE(shows_text(456, 456, "Radix planets outside", false));
@@ -120,7 +120,7 @@ TEST_F(DerivedCharts, TransitComparativeHasTheNatalHousesInsideAndTheRadixTableB
     const Snapshot before = slots();
     draw_transit_chart(1);
     EXPECT_TRUE(same_slots(before, slots()));
-    EXPECT_EQ(chart_kind, "Transit");
+    EXPECT_EQ(chart_kind, ChartKind::kTransit);
     EXPECT_EQ(TwoRingFlag, 1);
     EXPECT_TRUE(shows_text(8, 8, "Ada's Transit", false));
     EXPECT_TRUE(shows_text(456, 456, "Transit planets outside", false));
@@ -177,7 +177,7 @@ TEST_P(AgeCharts, DrawnWithTheirOwnOrbWhichIsPutBack) {
     const Plane own_orb_0 = plane;
     EXPECT_EQ(RadixAspectsOrbit, 10);
     EXPECT_TRUE(same_slots(before, slots()));
-    EXPECT_EQ(chart_kind, c.kind);
+    EXPECT_EQ(chart_kind_text(chart_kind), c.kind);
     EXPECT_EQ(TwoRingFlag, 1);
     // The blanks before "for" are transparent: the header's last letter shows through.
     EXPECT_TRUE(shows_text(8, 8, std::string("Ada's ") + c.kind, false));

@@ -198,7 +198,7 @@ TEST_F(ChartWheel, PointersRunFromTheSpreadGlyphsToTheTruePositions) {
 TEST_F(ChartWheel, OtherKindsLeaveTheLowerFrameEmptyWesternFillsIt) {
     ActivePositions = equal_houses(0, kSpreadOut);
     TransitPositions = equal_houses(45, kSpreadOut);
-    chart_kind = "Transit";
+    chart_kind = ChartKind::kTransit;
     draw_chart_wheel(TransitPositions.BodyLongitude, ActivePositions.BodyLongitude,
                      TransitPositions);
     EXPECT_EQ(count_in_rect(plane, 3, 260, 156, 468, kBlue), 0);
@@ -213,7 +213,7 @@ TEST_F(ChartWheel, ExchangedSlotsAreRestoredAndTheCallersSetsUnchanged) {
     set_text_field(TransitRecord.Name, "Transit moment");
     PositionSet active = ActivePositions, transit = TransitPositions;
     PersonRecord natal = ActiveRecord;
-    chart_kind = "Transit";
+    chart_kind = ChartKind::kTransit;
     draw_chart_wheel(TransitPositions.BodyLongitude, ActivePositions.BodyLongitude,
                      TransitPositions);
     draw_western_wheel(170);

@@ -73,7 +73,7 @@ TEST(ComputeChart, TouchesNoSlotAndFollowsItsOptionsNotTheSettings) {
         ActivePositions = marked;
         SiderealTimeHours = 7;
         Obliquity = 5;
-        HousesConverged = false;
+        houses_converged = false;
 
         const ChartValue got = compute_chart(r, o);
         EXPECT_TRUE(same(got.positions, expected.positions));
@@ -83,10 +83,10 @@ TEST(ComputeChart, TouchesNoSlotAndFollowsItsOptionsNotTheSettings) {
         EXPECT_TRUE(same(ActivePositions, marked));
         EXPECT_EQ(SiderealTimeHours, 7);
         EXPECT_EQ(Obliquity, 5);
-        EXPECT_FALSE(HousesConverged);
+        EXPECT_FALSE(houses_converged);
         house_system = HouseSystem::kPlacidus;
         chart_zodiac = Zodiac::kTropical;
-        HousesConverged = true;
+        houses_converged = true;
     }
 }
 

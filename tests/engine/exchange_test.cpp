@@ -1,4 +1,5 @@
 // The chart-kind exchange and the record slots.
+#include "support/chart_kinds.h"
 #include "engine/exchange.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ protected:
     }
 
 private:
-    std::string saved_kind_;
+    ChartKind saved_kind_ = ChartKind::kRadix;
 };
 
 TEST_F(Slots, EachKindExchangesItsOwnPairAndTwiceRestores) {
@@ -87,7 +88,7 @@ TEST_F(Slots, EachKindExchangesItsOwnPairAndTwiceRestores) {
         const PersonRecord natal = ActiveRecord, derived = *k.record;
         const PositionSet natal_set = ActivePositions, derived_set = *k.set;
         const float natal_sidereal = SiderealTimeHours;
-        chart_kind = k.name;
+        chart_kind = chart_kind_named(k.name);
         swap_chart_kind_data();
         EXPECT_TRUE(same(ActiveRecord, derived));
         EXPECT_TRUE(same(*k.record, natal));
@@ -107,18 +108,30 @@ TEST_F(Slots, EachKindExchangesItsOwnPairAndTwiceRestores) {
     }
 }
 
-TEST_F(Slots, RadixAndUnknownKindsExchangeNothing) {
-    for (const char* kind : {"Radix", "radix", "Transits", ""}) {
-        const PersonRecord natal = ActiveRecord, transit = TransitRecord;
-        const PositionSet natal_set = ActivePositions;
-        const float sidereal = SiderealTimeHours;
-        chart_kind = kind;
-        swap_chart_kind_data();
-        EXPECT_TRUE(same(ActiveRecord, natal)) << kind;
-        EXPECT_TRUE(same(TransitRecord, transit)) << kind;
-        EXPECT_TRUE(same(ActivePositions, natal_set)) << kind;
-        EXPECT_EQ(SiderealTimeHours, sidereal) << kind;
-    }
+// A kind is one of the five, so no text can slip past the exchange unseen.
+TEST_F(Slots, RadixExchangesNothing) {
+    const PersonRecord natal = ActiveRecord, transit = TransitRecord;
+    const PositionSet natal_set = ActivePositions;
+    const float sidereal = SiderealTimeHours;
+    chart_kind = ChartKind::kRadix;
+    swap_chart_kind_data();
+    EXPECT_TRUE(same(ActiveRecord, natal));
+    EXPECT_TRUE(same(TransitRecord, transit));
+    EXPECT_TRUE(same(ActivePositions, natal_set));
+    EXPECT_EQ(SiderealTimeHours, sidereal);
+}
+
+// The titles the screens and the JSON show, the system's own spelling.
+TEST(ChartKindText, EachKindShowsItsOwnTitle) {
+    const struct {
+        ChartKind kind;
+        const char* text;
+    } cases[] = {{ChartKind::kRadix, "Radix"},
+                 {ChartKind::kSolarReturn, "Solar Return"},
+                 {ChartKind::kTransit, "Transit"},
+                 {ChartKind::kProgressed, "Progressed"},
+                 {ChartKind::kDirections, "Directions"}};
+    for (const auto& c : cases) EXPECT_EQ(chart_kind_text(c.kind), c.text);
 }
 
 TEST_F(Slots, OnlyIndexesOneOnAreExchanged) {

@@ -32,7 +32,7 @@ protected:
         house_system = HouseSystem::kPlacidus;
         chart_zodiac = Zodiac::kTropical;
         ActivePositions = saved_;
-        HousesConverged = true;
+        houses_converged = true;
     }
     PositionSet saved_{};
 };
@@ -102,7 +102,7 @@ TEST_F(Choices, PolarLatitudesKochIsReportedTheOthersAreDrawn) {
             const PersonRecord r = chart_at(2001, 3, 10, ut, c.latitude, -25.0f);
             EXPECT_EQ(compute_houses(r, ut), c.converged)
                 << house_system_option_name(c.system) << " at " << c.latitude << ", " << ut;
-            EXPECT_EQ(HousesConverged, c.converged);
+            EXPECT_EQ(houses_converged, c.converged);
             const PositionSet kept = ActivePositions;
             for (int h = 1; h <= 12; ++h) {
                 EXPECT_TRUE(std::isfinite(kept.Cusp[h]));
@@ -213,7 +213,7 @@ protected:
         position_engine = PositionEngine::kClassic;
         house_system = HouseSystem::kPlacidus;
         chart_zodiac = Zodiac::kTropical;
-        HousesConverged = true;
+        houses_converged = true;
         swe_set_sid_mode(SE_SIDM_FAGAN_BRADLEY, 0, 0);
     }
 };

@@ -107,7 +107,7 @@ TEST(Houses, OppositeCuspsAndConvergenceOverPlaces) {
         SCOPED_TRACE(testing::Message() << "latitude " << c.latitude);
         const PersonRecord r = place(c.latitude, c.longitude, 1, 1, 2000, 12);
         const bool converged = compute_houses(r, 12);
-        EXPECT_EQ(converged, HousesConverged);
+        EXPECT_EQ(converged, houses_converged);
         if (c.converged >= 0) {
             EXPECT_EQ(converged, c.converged == 1);
         }
@@ -128,9 +128,9 @@ TEST(Houses, OppositeCuspsAndConvergenceOverPlaces) {
 
 TEST(Houses, AFailedLatitudeIsForgottenByTheNextComputation) {
     compute_houses(place(67, 0, 1, 1, 2000, 12), 12);
-    EXPECT_FALSE(HousesConverged);
+    EXPECT_FALSE(houses_converged);
     EXPECT_TRUE(compute_houses(place(51.48f, 0, 1, 1, 2000, 12), 12));
-    EXPECT_TRUE(HousesConverged);
+    EXPECT_TRUE(houses_converged);
 }
 
 TEST(Houses, HousePositions) {

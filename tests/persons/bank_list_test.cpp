@@ -37,13 +37,13 @@ std::vector<std::string> hundred_names() {
 class RecordList : public ::testing::Test {
 protected:
     void SetUp() override {
-        chart_kind = "Transit";
+        chart_kind = ChartKind::kTransit;
         ActiveRecord = person("Before");
         TransitPositions.BodyLongitude[1] = 10;
         SolarReturnPositions.BodyLongitude[5] = 20;
     }
     void TearDown() override {
-        chart_kind = "Radix";
+        chart_kind = ChartKind::kRadix;
         file_clear_injected_failures();
     }
     // Runs the list on the script; the loaded name, or "" when none was.
@@ -116,7 +116,7 @@ TEST_F(RecordList, EnterMakesTheRecordTheRadixPersonAndEmptiesDerivedCharts) {
     put_file("x.dat", bank_bytes(people));
     ASSERT_EQ(load("Down\nEnter"), "Bob");
     EXPECT_EQ(image(ActiveRecord), image(people[1]));
-    EXPECT_EQ(chart_kind, "Radix");
+    EXPECT_EQ(chart_kind, ChartKind::kRadix);
     EXPECT_EQ(TransitPositions.BodyLongitude[1], 0);
     EXPECT_EQ(SolarReturnPositions.BodyLongitude[5], 0);
 }
@@ -126,7 +126,7 @@ TEST_F(RecordList, LeavingWithoutAPersonKeepsTheCurrentOne) {
     const PersonRecord before = ActiveRecord;
     EXPECT_EQ(load("Esc"), "");
     EXPECT_EQ(image(ActiveRecord), image(before));
-    EXPECT_EQ(chart_kind, "Transit");
+    EXPECT_EQ(chart_kind, ChartKind::kTransit);
     EXPECT_EQ(TransitPositions.BodyLongitude[1], 10);
     EXPECT_EQ(load("Esc\nEsc", "missing.dat"), "");  // created empty, then the question
 }

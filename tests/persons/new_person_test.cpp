@@ -59,7 +59,7 @@ TEST(NewPerson, TypedCoordinatesGiveTheChartOfTheCommandLine) {
     EXPECT_EQ(ActiveRecord.Month, 12);
     EXPECT_EQ(ActiveRecord.Day, 10);
     EXPECT_EQ(ActiveRecord.Year, 1815);
-    EXPECT_EQ(chart_kind, "Radix");
+    EXPECT_EQ(chart_kind, ChartKind::kRadix);
     const float sun = ActivePositions.BodyLongitude[1];
     const std::string settings = file_contents(run.workdir + "/DEFAULT.DTA");
     EXPECT_NE(settings.find("City = London"), std::string::npos) << settings;
@@ -162,7 +162,7 @@ TEST(NewPerson, EscAtThePromptBringsBackThePreviousPerson) {
     const ScriptRun run = run_script(script);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(field_text(ActiveRecord.Name), "Now");
-    EXPECT_EQ(chart_kind, "Radix");
+    EXPECT_EQ(chart_kind, ChartKind::kRadix);
     for (const PersonRecord* slot :
          {&TransitRecord, &SolarReturnRecord, &ProgressedRecord, &DirectionsRecord})
         EXPECT_EQ(std::memcmp(slot, &BlankRecord, sizeof BlankRecord), 0);

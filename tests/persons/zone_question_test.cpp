@@ -50,7 +50,7 @@ TEST_P(ZoneQuestion, TakesTheOffsetInForceOnlyWhenAskedAndAnswered) {
     ActiveRecord.Day = static_cast<std::int16_t>(c.day);
     ActiveRecord.Year = static_cast<std::int16_t>(c.year);
     ActiveRecord.Hour = c.hour;
-    chart_kind = "Radix";
+    chart_kind = ChartKind::kRadix;
     // Keys are exactly what the screens read: a question not asked leaves its
     // answer unread (the zone shows it), and one asked unanswered ends the
     // script inside it (the place is then not stored).

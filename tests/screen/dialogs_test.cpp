@@ -1,5 +1,6 @@
 // The message and input box, the text box, the stop question, the help
 // viewer, the file-error reporter and waiting for a key or click.
+#include "support/chart_kinds.h"
 #include "screen/dialogs.h"
 
 #include <gtest/gtest.h>
@@ -296,7 +297,7 @@ TEST(Help, AMissingOrEmptyFileShowsTheNotFoundMessageAndCreatesNothing) {
 // ---- not_available ----------------------------------------------------------------
 
 TEST(NotAvailable, NamesTheChartKindInUpperCase) {
-    const std::string kept = chart_kind;
+    const ChartKind kept = chart_kind;
     struct Case {
         const char* kind;
         const char* shown;
@@ -304,7 +305,7 @@ TEST(NotAvailable, NamesTheChartKindInUpperCase) {
     const Case cases[] = {
         {"Transit", "TRANSIT"}, {"Solar Return", "SOLAR RETURN"}, {"Progressed", "PROGRESSED"}};
     for (const Case& c : cases) {
-        chart_kind = c.kind;
+        chart_kind = chart_kind_named(c.kind);
         std::vector<std::uint8_t> notice = screen_of(not_available);
         std::vector<std::uint8_t> expected = screen_of(
             [&] { show_message(std::string(" NOT AVAILABLE FOR ") + c.shown + " OPTION ", 0, 4); });

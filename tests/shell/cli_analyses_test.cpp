@@ -44,7 +44,7 @@ protected:
         }
         SiderealTimeHours = sidereal_;
         Obliquity = obliquity_;
-        chart_kind = "Radix";
+        chart_kind = ChartKind::kRadix;
     }
 
     using Run = CliRun;
@@ -139,9 +139,9 @@ TEST_F(CommandLineAnalyses, DerivedChartOptionsNameTheChartAnalysed) {
         EXPECT_EQ(value_in(r.out, "chart_kind", "chart_kind"), std::string("\"") + c.kind + "\"");
         // The command leaves the chart where the screens find it: the same
         // functions over the exchanged sets give what it printed.
-        ASSERT_EQ(chart_kind, c.kind);
+        ASSERT_EQ(chart_kind_text(chart_kind), c.kind);
         swap_chart_kind_data();
-        const bool transit = chart_kind == "Transit";
+        const bool transit = chart_kind == ChartKind::kTransit;
         const FortunePoints fortune =
             fortune_points(ActivePositions, transit ? &TransitPositions : nullptr);
         const auto planets = planet_points(ActivePositions);

@@ -23,7 +23,7 @@ protected:
         position_engine = PositionEngine::kClassic;
         house_system = HouseSystem::kPlacidus;
         chart_zodiac = Zodiac::kTropical;
-        HousesConverged = true;
+        houses_converged = true;
     }
     PositionSet positions_{};
 };

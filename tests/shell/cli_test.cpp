@@ -34,7 +34,7 @@ protected:
         kind_ = chart_kind;
         sidereal_ = SiderealTimeHours;
         obliquity_ = Obliquity;
-        converged_ = HousesConverged;
+        converged_ = houses_converged;
     }
     void TearDown() override {
         for (int k = 0; k < 5; ++k) {
@@ -44,7 +44,7 @@ protected:
         chart_kind = kind_;
         SiderealTimeHours = sidereal_;
         Obliquity = obliquity_;
-        HousesConverged = converged_;
+        houses_converged = converged_;
     }
 
 private:
@@ -56,7 +56,7 @@ private:
                                                &SolarReturnPositions};
     PersonRecord records_[5]{};
     PositionSet sets_[5]{};
-    std::string kind_;
+    ChartKind kind_ = ChartKind::kRadix;
     float sidereal_ = 0, obliquity_ = 0;
     bool converged_ = true;
 };

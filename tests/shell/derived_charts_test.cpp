@@ -1,5 +1,6 @@
 // The derived charts' commands: keys 4 to 9, P and D, at function level and
 // through the whole program.
+#include "support/chart_kinds.h"
 #include "shell/derived_charts.h"
 
 #include <gtest/gtest.h>
@@ -65,13 +66,13 @@ TEST(ChartKeys, BeforeTheOptionIsComputedEachKeyAsksForItAndChangesNothing) {
         start_script("snap message\nEnter\n");
         clear_position_set(SolarReturnPositions);
         clear_position_set(TransitPositions);
-        chart_kind = "Radix";
+        chart_kind = ChartKind::kRadix;
         TwoRingFlag = 1;
         fill_pattern();
         const std::vector<std::uint8_t> before = plane_pixels();
         ASSERT_TRUE(finishes([&] { c.command(c.style); }));
         EXPECT_EQ(TwoRingFlag, 0);
-        EXPECT_EQ(chart_kind, "Radix");
+        EXPECT_EQ(chart_kind, ChartKind::kRadix);
         EXPECT_EQ(differing_pixels(before, plane_pixels()), 0);
         ASSERT_TRUE(has_snapshot("message"));
         const int width = 8 * (static_cast<int>(std::strlen(c.message)) + 8);
@@ -143,14 +144,14 @@ TEST(AgeCommand, AnAgeThatIsNoneChangesNothing) {
         ProgressedRecord = DirectionsRecord = BlankRecord;
         clear_position_set(ProgressedPositions);
         clear_position_set(DirectionsPositions);
-        chart_kind = "Transit";
+        chart_kind = ChartKind::kTransit;
         progression_age = 7;
         direction_age = 8;
         fill_pattern();
         const std::vector<std::uint8_t> before = plane_pixels();
         ASSERT_TRUE(finishes(c.command));
         EXPECT_EQ(differing_pixels(before, plane_pixels()), 0);
-        EXPECT_EQ(chart_kind, "Transit");
+        EXPECT_EQ(chart_kind, ChartKind::kTransit);
         EXPECT_EQ(progression_age, 7);
         EXPECT_EQ(direction_age, 8);
         EXPECT_FALSE(is_computed(ProgressedPositions));
@@ -196,11 +197,11 @@ TEST(MoonPhaseTransit, TheMomentInThePlaceOfTheChartOnScreenAgainstTheNatalChart
         SolarReturnRecord.Latitude = -22.9f;
         SolarReturnRecord.Longitude = 43.2f;
         SolarReturnPositions = natal_set;
-        chart_kind = c.kind_on_screen;
-        const PersonRecord place = chart_kind == "Radix" ? natal : SolarReturnRecord;
+        chart_kind = chart_kind_named(c.kind_on_screen);
+        const PersonRecord place = chart_kind == ChartKind::kRadix ? natal : SolarReturnRecord;
 
         ASSERT_TRUE(finishes([&] { moon_phase_transit_chart(c.julian_day, c.universal); }));
-        EXPECT_EQ(chart_kind, "Transit");
+        EXPECT_EQ(chart_kind, ChartKind::kTransit);
         EXPECT_EQ(TwoRingFlag, 1);
         EXPECT_EQ(std::memcmp(&ActiveRecord, &natal, sizeof natal), 0);
         EXPECT_EQ(std::memcmp(&ActivePositions, &natal_set, sizeof natal_set), 0);
@@ -415,13 +416,13 @@ protected:
     static ScriptRun* run_;
     static PersonRecord natal_, solar_return_;
     static PositionSet natal_set_, solar_return_set_, transit_set_;
-    static std::string kind_;
+    static ChartKind kind_;
 };
 ScriptRun* OptionCommands::run_ = nullptr;
 PersonRecord OptionCommands::natal_, OptionCommands::solar_return_;
 PositionSet OptionCommands::natal_set_, OptionCommands::solar_return_set_,
     OptionCommands::transit_set_;
-std::string OptionCommands::kind_;
+ChartKind OptionCommands::kind_ = ChartKind::kRadix;
 
 ::testing::AssertionResult shows_message(const Plane& picture, const std::string& message) {
     const int width = 8 * (static_cast<int>(message.size()) + 8);
@@ -437,7 +438,7 @@ TEST_F(OptionCommands, BeforeAndAfterAnAbandonedOptionTheChartKeysAskForIt) {
     // Esc at the year, at the date, or at the transit's place: the radix chart again.
     for (const char* after : {"after_year_esc", "after_t_esc", "after_t_place_esc"})
         EXPECT_TRUE(same_screen(at("radix"), at(after))) << after;
-    EXPECT_EQ(kind_, "Radix");
+    EXPECT_EQ(kind_, ChartKind::kRadix);
     EXPECT_FALSE(is_computed(transit_set_));
 }
 

@@ -1,4 +1,5 @@
 // Start-up, the command loop and the ending, run whole on scripted input.
+#include "support/chart_kinds.h"
 #include "shell/program.h"
 
 #include <gtest/gtest.h>
@@ -199,9 +200,9 @@ TEST(HiddenCredits, Character142TogglesTheFooterAnd200ShowsTheBoxOnlyRightAfter)
 }
 
 TEST(Dispatch, ZNamesTheChartKindsWithoutAMoonsProgression) {
-    const std::string kept = chart_kind;
+    const ChartKind kept = chart_kind;
     for (const char* kind : {"Transit", "Progressed", "Directions"}) {
-        chart_kind = kind;
+        chart_kind = chart_kind_named(kind);
         start_script("snap z\nEnter\nsnap notice\nEnter");
         fill_pattern();
         ASSERT_TRUE(finishes([] { dispatch_command('Z'); })) << kind;

@@ -45,7 +45,7 @@ inline void clear_plane() {
 
 inline void reset_state() {
     clear_plane();
-    chart_kind = "Radix";
+    chart_kind = ChartKind::kRadix;
     RadixAspectsOrbit = 10;
     ActiveRecord = BlankRecord;
     set_text_field(ActiveRecord.Name, "Test");

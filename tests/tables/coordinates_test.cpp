@@ -52,7 +52,7 @@ struct ScreenLayout {
 };
 
 TEST_F(CoordinateScreens, EachScreenHasItsTitleHeadingsAndColumnBoxes) {
-    chart_kind = "Solar Return";
+    chart_kind = ChartKind::kSolarReturn;
     const std::vector<ScreenLayout> screens = {
         {"F2", [] { latitude_screen(1, 260); }, 89, "Solar Ret", 10, {{"E. Latit.", 9, 89}}},
         {"F4", [] { hour_angle_screen(1, 260); }, 89, "Solar Ret", 10, {{"Hour Angle", 8, 89}}},
@@ -63,7 +63,7 @@ TEST_F(CoordinateScreens, EachScreenHasItsTitleHeadingsAndColumnBoxes) {
     };
     for (const ScreenLayout& s : screens) {
         SetUp();
-        chart_kind = "Solar Return";
+        chart_kind = ChartKind::kSolarReturn;
         SolarReturnPositions = ActivePositions;
         std::memset(plane.pixels, kMagenta, sizeof plane.pixels);
         s.draw();
@@ -127,7 +127,7 @@ TEST_F(CoordinateScreens, DerivedChartIsShownAndTheSlotsComeBackUnchanged) {
     // A transit set whose Sun stands at 90: alpha 6h whatever the obliquity.
     TransitPositions = equal_houses(10, {90, 200, 210, 220, 230, 240, 250, 260, 270, 280, 290});
     TransitRecord.Year = 2010;
-    chart_kind = "Transit";
+    chart_kind = ChartKind::kTransit;
     const PositionSet radix = ActivePositions, transit = TransitPositions;
     const PersonRecord natal = ActiveRecord, moment = TransitRecord;
     swap_chart_kind_data();
@@ -196,7 +196,7 @@ TEST_F(RiseAndSet, AKeyPutsTheScreenBackExactly) {
 TEST_F(RiseAndSet, DerivedChartTimesComeFromItsOwnPositionsWhichStayUntouched) {
     // A directed set is not the plain set of its moment: its node in
     // particular stands where no position computation would put it.
-    chart_kind = "Directions";
+    chart_kind = ChartKind::kDirections;
     DirectionsRecord.Year = 1990;
     DirectionsRecord.Hour = 6.5f;
     DirectionsPositions = equal_houses(100, {10, 50, 270, 120, 150, 180, 210, 240, 300, 330, 0});

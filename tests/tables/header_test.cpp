@@ -71,7 +71,7 @@ TEST_F(Header, RadixShowsDateHourAndPlace) {
 }
 
 TEST_F(Header, DirectionsShowTheSiderealTimeInsteadOfDateAndPlace) {
-    chart_kind = "Directions";
+    chart_kind = ChartKind::kDirections;
     std::memset(plane.pixels, kMagenta, sizeof plane.pixels);
     chart_header();
     EXPECT_TRUE(rom_line_is(8, 8, "Test's Directions"));
@@ -136,7 +136,7 @@ TEST_F(Header, ActiveWindowDataShowsTheChartKindsRecordAndRestores) {
         TransitRecord = ActiveRecord;
         TransitRecord.Month = 9;
         TransitRecord.Day = 27;
-        chart_kind = "Transit";
+        chart_kind = ChartKind::kTransit;
         natal = ActiveRecord;
         transit = TransitRecord;
         before = plane;

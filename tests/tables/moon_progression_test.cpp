@@ -246,7 +246,7 @@ TEST_F(ProgressionWindow, SolarReturnTableDrawsFromItsSlotAndLeavesTheSlotsAsThe
     ActiveRecord.Year = 1970;
     compute_positions(ActiveRecord, ActiveRecord.Hour, 10);
     compute_houses(ActiveRecord, ActiveRecord.Hour);
-    chart_kind = "Solar Return";
+    chart_kind = ChartKind::kSolarReturn;
     const PositionSet natal = ActivePositions, sr = SolarReturnPositions;
     const PersonRecord natal_record = ActiveRecord, sr_record = SolarReturnRecord;
     swap_chart_kind_data();

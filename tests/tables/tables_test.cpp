@@ -90,7 +90,7 @@ TEST_F(Tables, ABodyExactlyOnACuspShowsNoHouseNumeral) {
 
 TEST_F(Tables, HousesTableShowsTheChartKindsCuspsAndRestoresTheSets) {
     ProgressedPositions = equal_houses(75, std::vector<float>(11, 5));   // Ascendant in Gemini
-    chart_kind = "Progressed";
+    chart_kind = ChartKind::kProgressed;
     PositionSet active = ActivePositions, progressed = ProgressedPositions;
     houses_table(1, 260);
     for (int h = 1; h <= 12; ++h) {
@@ -103,7 +103,7 @@ TEST_F(Tables, HousesTableShowsTheChartKindsCuspsAndRestoresTheSets) {
     EXPECT_TRUE(same_area(plane, title, 11, 261, 150, 275));
     EXPECT_EQ(0, std::memcmp(&active, &ActivePositions, sizeof active));
     EXPECT_EQ(0, std::memcmp(&progressed, &ProgressedPositions, sizeof progressed));
-    EXPECT_EQ(chart_kind, "Progressed");
+    EXPECT_EQ(chart_kind, ChartKind::kProgressed);
 }
 
 struct EphemerisCommand {
@@ -153,7 +153,7 @@ TEST_F(Tables, OnceComputedTheEphemeridesShowTheirSetUnderTheirTitle) {
         std::string kind = c.kind;
         Plane title = drawn_alone([&] { draw_font_text(9, 261, kind, kCyan, kBlack); });
         EXPECT_TRUE(same_area(plane, title, 9, 261, 150, 275)) << c.name;
-        EXPECT_EQ(chart_kind, "Radix") << c.name;
+        EXPECT_EQ(chart_kind, ChartKind::kRadix) << c.name;
         EXPECT_EQ(0, std::memcmp(&active, &ActivePositions, sizeof active)) << c.name;
         EXPECT_EQ(0, std::memcmp(&own, c.set, sizeof own)) << c.name;
     }
@@ -161,12 +161,12 @@ TEST_F(Tables, OnceComputedTheEphemeridesShowTheirSetUnderTheirTitle) {
 
 TEST_F(Tables, RadixEphemerisShowsTheNatalSetWhateverChartIsOnScreen) {
     TransitPositions = equal_houses(0, {130, 10, 20, 40, 50, 70, 80, 100, 110, 160, 170});
-    chart_kind = "Transit";
+    chart_kind = ChartKind::kTransit;
     radix_ephemeris(1, 260);
     EXPECT_TRUE(shows(plane, pen_pixels(stored_text_2(10), 95, 260 + 24 + 16, 4)));   // Capricorn
     Plane title = drawn_alone([] { draw_font_text(9, 261, "Radix", kCyan, kBlack); });
     EXPECT_TRUE(same_area(plane, title, 9, 261, 150, 275));
-    EXPECT_EQ(chart_kind, "Transit");
+    EXPECT_EQ(chart_kind, ChartKind::kTransit);
 }
 
 TEST_F(Tables, PositionsListingLinesAndPrompt) {
@@ -200,7 +200,7 @@ TEST_F(Tables, PositionsListingLinesAndPrompt) {
 
     // Not after a derived chart.
     clear_plane();
-    chart_kind = "Transit";
+    chart_kind = ChartKind::kTransit;
     positions_listing();
     EXPECT_EQ(count_in_rect(plane, 16, 400, 215, 407, kCyan), 0);
 }
