@@ -205,30 +205,25 @@ BENCHMARK(BM_EphemerisYearCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EphemerisYearJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EphemerisYearCsvPrecise)->Unit(benchmark::kMillisecond);
 
-// The formatting of one CSV row alone, from a chart of the spread.
-void BM_EphemerisCsvRow(benchmark::State& state) {
+// The formatting of one ephemeris row alone, from a chart of the spread.
+void ephemeris_row(benchmark::State& state,
+                   void (*append_row)(std::string&, const std::string&, const PositionSet&)) {
     const PersonRecord& r = moments()[1000];
     compute_positions(r, r.Hour, 10);
     const PositionSet p = ActivePositions;
     std::string line;
     for (auto _ : state) {
         line.clear();
-        append_ephemeris_csv_row(line, "2000-01-01", p);
+        append_row(line, "2000-01-01", p);
         benchmark::DoNotOptimize(line.data());
     }
 }
+void BM_EphemerisCsvRow(benchmark::State& state) {
+    ephemeris_row(state, append_ephemeris_csv_row);
+}
 BENCHMARK(BM_EphemerisCsvRow);
-
 void BM_EphemerisJsonRow(benchmark::State& state) {
-    const PersonRecord& r = moments()[1000];
-    compute_positions(r, r.Hour, 10);
-    const PositionSet p = ActivePositions;
-    std::string line;
-    for (auto _ : state) {
-        line.clear();
-        append_ephemeris_json_row(line, "2000-01-01", p);
-        benchmark::DoNotOptimize(line.data());
-    }
+    ephemeris_row(state, append_ephemeris_json_row);
 }
 BENCHMARK(BM_EphemerisJsonRow);
 BENCHMARK(BM_EphemerisYearText)->Unit(benchmark::kMillisecond);

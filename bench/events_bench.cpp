@@ -48,8 +48,9 @@ void BM_PreciseSolarReturn(benchmark::State& state) {
 }
 BENCHMARK(BM_PreciseSolarReturn)->Unit(benchmark::kMillisecond);
 
-// The 57 phases of the K screen, each by root search.
-void BM_PreciseYearOfPhases(benchmark::State& state) {
+// A year's list in the precise engine, a different year each time.
+template <typename List>
+void precise_year_list(benchmark::State& state, List (*list_of)(int)) {
     if (!precise_engine_available()) {
         state.SkipWithError("built without the Swiss Ephemeris");
         return;
@@ -57,28 +58,22 @@ void BM_PreciseYearOfPhases(benchmark::State& state) {
     position_engine = PositionEngine::kPrecise;
     int year = 1900;
     for (auto _ : state) {
-        const MoonPhaseList list = moon_phase_list_of(year);
+        const List list = list_of(year);
         year = next_year(year);
         benchmark::DoNotOptimize(list);
     }
     position_engine = PositionEngine::kClassic;
 }
+
+// The 57 phases of the K screen, each by root search.
+void BM_PreciseYearOfPhases(benchmark::State& state) {
+    precise_year_list(state, moon_phase_list_of);
+}
 BENCHMARK(BM_PreciseYearOfPhases)->Unit(benchmark::kMillisecond);
 
 // The L screen's year: the library's solar and lunar eclipse searches.
 void BM_PreciseYearOfEclipses(benchmark::State& state) {
-    if (!precise_engine_available()) {
-        state.SkipWithError("built without the Swiss Ephemeris");
-        return;
-    }
-    position_engine = PositionEngine::kPrecise;
-    int year = 1900;
-    for (auto _ : state) {
-        const EclipseList list = eclipses_of(year);
-        year = next_year(year);
-        benchmark::DoNotOptimize(list);
-    }
-    position_engine = PositionEngine::kClassic;
+    precise_year_list(state, eclipses_of);
 }
 BENCHMARK(BM_PreciseYearOfEclipses)->Unit(benchmark::kMillisecond);
 
