@@ -12,7 +12,7 @@
 
 OptionValues parse_options(int argc, char** argv, const std::vector<std::string>& with_value,
                            const std::vector<std::string>& flags,
-                           const std::vector<std::string>& with_two_values) {
+                           const std::vector<std::string>& with_two_values, int first) {
     auto known = [](const std::vector<std::string>& list, const std::string& name) {
         for (const std::string& s : list)
             if (s == name) return true;
@@ -22,7 +22,7 @@ OptionValues parse_options(int argc, char** argv, const std::vector<std::string>
     position_engine = PositionEngine::kClassic;
     house_system = HouseSystem::kPlacidus;
     chart_zodiac = Zodiac::kTropical;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         std::string name = argv[i];
         std::string value;
         bool inline_value = false;
@@ -56,7 +56,9 @@ OptionValues parse_options(int argc, char** argv, const std::vector<std::string>
             }
             if (value.empty()) throw UsageError{name + " needs a value"};
         } else {
-            throw UsageError{"unknown option " + name};
+            const std::string help =
+                first > 1 ? std::string("kelvoran ") + argv[1] + " --help" : "kelvoran --help";
+            throw UsageError{"unknown option '" + name + "' (see " + help + ")"};
         }
         if (values.count(name)) throw UsageError{name + " is given twice"};
         values[name] = value;

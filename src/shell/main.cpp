@@ -33,76 +33,44 @@ struct Options {
     int scale = 2;
 };
 
-struct UsageError {
-    std::string message;
-};
-
 // A script of a million items is some 20 MB; /dev/zero is refused, not read for ever.
 constexpr long kScriptCap = 64L << 20;
 
 Options parse_arguments(int argc, char** argv) {
-    Options options;
-    bool help = false;
-    std::vector<std::string> headless_only;
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) throw UsageError{arg + " needs a value"};
-            return argv[++i];
-        };
-        if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--script") {
-            options.script = value();
-            headless_only.push_back(arg);
-        } else if (arg == "--workdir") {
-            options.workdir = value();
-        } else if (arg == "--user-dir") {
-            options.user_dir = true;
-        } else if (arg == "--verbose") {
-            options.verbose = true;
-        } else if (arg == "--clock") {
-            options.clock = value();
-            headless_only.push_back(arg);
-        } else if (arg == "--snapshot-dir") {
-            options.snapshot_dir = value();
-            headless_only.push_back(arg);
-        } else if (arg == "--no-mouse") {
-            options.no_mouse = true;
-            headless_only.push_back(arg);
-        } else if (arg == "--scale") {
-            const std::string text = value();
-            char* end = nullptr;
-            const long n = std::strtol(text.c_str(), &end, 10);
-            if (text.empty() || *end != '\0' || n < 1 || n > 16) {
-                throw UsageError{"--scale needs a whole number 1..16, not '" + text + "'"};
-            }
-            options.scale = static_cast<int>(n);
-        } else if (arg == "--engine") {
-            const std::string name = value();
-            std::string problem;
-            if (!choose_engine(name, problem)) throw UsageError{problem};
-        } else if (arg == "--houses") {
-            const std::string name = value();
-            std::string problem;
-            if (!choose_house_system(name, problem)) throw UsageError{problem};
-        } else if (arg == "--zodiac") {
-            const std::string name = value();
-            std::string problem;
-            if (!choose_zodiac(name, problem)) throw UsageError{problem};
-        } else if (arg == "--help" || arg == "-h") {
-            help = true;
-        } else {
-            throw UsageError{"unknown option '" + arg + "' (see kelvoran --help)"};
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            char name[] = "kelvoran", flag[] = "--help";
+            char* help_argv[] = {name, flag, nullptr};
+            std::exit(run_command_line(2, help_argv, std::cout, std::cerr));
         }
     }
-    if (help) {
-        char name[] = "kelvoran", flag[] = "--help";
-        char* help_argv[] = {name, flag, nullptr};
-        std::exit(run_command_line(2, help_argv, std::cout, std::cerr));
+    const OptionValues o =
+        parse_options(argc, argv, {"--script", "--workdir", "--clock", "--snapshot-dir", "--scale"},
+                      {"--headless", "--user-dir", "--verbose", "--no-mouse"}, {}, 1);
+    auto text = [&](const char* name) {
+        const auto it = o.find(name);
+        return it == o.end() ? std::string() : it->second;
+    };
+    Options options;
+    options.headless = o.count("--headless") != 0;
+    options.script = text("--script");
+    options.workdir = text("--workdir");
+    options.clock = text("--clock");
+    options.snapshot_dir = text("--snapshot-dir");
+    options.no_mouse = o.count("--no-mouse") != 0;
+    options.user_dir = o.count("--user-dir") != 0;
+    options.verbose = o.count("--verbose") != 0;
+    if (o.count("--scale")) {
+        const std::string scale = text("--scale");
+        char* end = nullptr;
+        const long n = std::strtol(scale.c_str(), &end, 10);
+        if (*end != '\0' || n < 1 || n > 16)
+            throw UsageError{"--scale needs a whole number 1..16, not '" + scale + "'"};
+        options.scale = static_cast<int>(n);
     }
-    if (!options.headless && !headless_only.empty()) {
-        throw UsageError{headless_only.front() + " needs --headless"};
+    if (!options.headless) {
+        for (const char* name : {"--script", "--clock", "--snapshot-dir", "--no-mouse"})
+            if (o.count(name)) throw UsageError{std::string(name) + " needs --headless"};
     }
     if (options.headless && options.script.empty())
         throw UsageError{"--headless needs --script FILE"};

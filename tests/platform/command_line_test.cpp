@@ -20,18 +20,20 @@ const fs::path program = fs::path(KELVORAN_TEST_OUTPUT_DIR).parent_path() / "kel
 struct Outcome {
     int status = -1;
     std::string err;
+    std::string out;
 };
 
 // Runs the program in the current directory with `environment` prefixed
-// (env(1) syntax) and no display; stdout is discarded.
+// (env(1) syntax) and no display.
 Outcome run_program(const std::string& arguments, const std::string& environment = "") {
     const std::string command =
         "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u KELVORAN_DATA_DIR " + environment +
-        " '" + program.string() + "' " + arguments + " >/dev/null 2>stderr.txt";
+        " '" + program.string() + "' " + arguments + " >stdout.txt 2>stderr.txt";
     const int raw = std::system(command.c_str());
     Outcome out;
     out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     out.err = file_contents("stderr.txt");
+    out.out = file_contents("stdout.txt");
     return out;
 }
 
@@ -83,6 +85,13 @@ const Refusal refusals[] = {
      "kelvoran: --clock needs a valid YYYY-MM-DDTHH:MM:SS, not '2023-02-29T00:00:00'\n"},
     {"--headless --script quit.txt --workdir nowhere", 2,
      "kelvoran: cannot enter --workdir nowhere: No such file or directory\n"},
+    // The options are read as every command's are.
+    {"--headless --script quit.txt --script bad.txt", 2, "kelvoran: --script is given twice\n"},
+    {"--workdir --headless --script quit.txt", 2, "kelvoran: --workdir needs a value\n"},
+    {"--headless=yes --script quit.txt", 2, "kelvoran: --headless takes no value\n"},
+    {"--headless --script quit.txt stray", 2, "kelvoran: unexpected argument 'stray'\n"},
+    {"--headless --script quit.txt --engine exact", 2,
+     "kelvoran: --engine: 'exact' is not an engine (classic or precise)\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, Refused, ::testing::ValuesIn(refusals), CaseName{});
@@ -99,6 +108,19 @@ TEST_F(CommandLine, ScriptedRunWritesItsSnapshotAndExits0) {
     EXPECT_FALSE(fs::exists("work/start.png"));
     EXPECT_TRUE(fs::is_regular_file("work/DEFAULT.DTA"))
         << "the program's own files go to the working directory";
+}
+
+TEST_F(CommandLine, TakesNameEqualsValueAndHelpAnywhere) {
+    fs::create_directory("pictures");
+    const Outcome out = run_program("--headless --script=quit.txt --snapshot-dir=pictures");
+    EXPECT_EQ(out.status, 0) << out.err;
+    EXPECT_TRUE(fs::is_regular_file("pictures/start.png"));
+    for (const char* arguments : {"--headless -h", "--scale 3 --help"}) {
+        const Outcome help = run_program(arguments);
+        EXPECT_EQ(help.status, 0) << arguments << ": " << help.err;
+        EXPECT_EQ(help.err, "") << arguments;
+        EXPECT_EQ(help.out.rfind("Usage", 0), 0u) << arguments << ": " << help.out;
+    }
 }
 
 TEST_F(CommandLine, UnwritableSnapshotDirectoryExits2) {

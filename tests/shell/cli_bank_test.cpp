@@ -572,7 +572,8 @@ const UsageCase usage_cases[] = {
     {{"export", "x.dat"}, "missing --format"},
     {{"export", "x.dat", "--format", "xml"}, "'xml' is not a format"},
     {{"import", "a.aaf"}, "missing --into"},
-    {{"import", "a.aaf", "--into", "x.dat", "--force"}, "unknown option --force"},
+    {{"import", "a.aaf", "--into", "x.dat", "--force"},
+     "unknown option '--force' (see kelvoran bank --help)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Arguments, BankUsage, ::testing::ValuesIn(usage_cases), CaseName{});

@@ -95,7 +95,7 @@ TEST(CycleCommands, RefuseBadArguments) {
         {{"calendar", "--month", "0000-05"},
          "kelvoran calendar: --month: 0000-05 is not a month of the calendar\n"},
         {{"calendar"}, "kelvoran calendar: missing --month\n"},
-        {{"calendar", "--month", "2000-05", "--csv"}, "kelvoran calendar: unknown option --csv\n"},
+        {{"calendar", "--month", "2000-05", "--csv"}, "kelvoran calendar: unknown option '--csv' (see kelvoran calendar --help)\n"},
     };
     for (const Case& c : cases) {
         const Output r = run(c.args);
