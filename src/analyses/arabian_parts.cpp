@@ -39,7 +39,7 @@ bool is_night_chart() {
 }
 
 void arabian_parts(int use_chart_kind) {
-    if (use_chart_kind == 1) swap_chart_kind_data();
+    ChartKindExchange exchange(use_chart_kind == 1);
     const std::string title = chart_kind_text(use_chart_kind == 1 ? chart_kind : ChartKind::kRadix);
     const bool night = is_night_chart();
 
@@ -70,7 +70,6 @@ void arabian_parts(int use_chart_kind) {
 
     wait_key_or_click();
     put_image(5, 100, under, PutMode::Copy);
-    if (use_chart_kind == 1) swap_chart_kind_data();
 }
 
 void arabian_parts_command() { arabian_parts(1); }

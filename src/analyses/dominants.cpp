@@ -118,7 +118,7 @@ std::array<float, 5> element_points(const PositionSet& set) {
 }
 
 void dominant_planets(int x, int y) {
-    swap_chart_kind_data();
+    ChartKindExchange exchange;
     clear_data_panel(y);
     draw_font_text(16, 384, "Wait.....", kCyan, kBlack);
     const std::array<float, 11> points = planet_points(ActivePositions);
@@ -138,11 +138,10 @@ void dominant_planets(int x, int y) {
 
     show_bar_chart(person_name() + " 's " + chart_kind_text(chart_kind) + " dominant planets", 10, nullptr,
                    points.data(), -1);
-    swap_chart_kind_data();
 }
 
 void dominant_elements(int x, int y) {
-    swap_chart_kind_data();
+    ChartKindExchange exchange;
     clear_data_panel(y);
     const std::array<float, 5> points = element_points(ActivePositions);
 
@@ -163,7 +162,6 @@ void dominant_elements(int x, int y) {
 
     show_bar_chart(person_name() + " 's " + chart_kind_text(chart_kind) + " " + " dominant elements ", 4, labels,
                    points.data(), 0);
-    swap_chart_kind_data();
 }
 
 void dominant_planets_command() { dominant_planets(1, LowerDataFrame.y1); }

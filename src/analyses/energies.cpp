@@ -95,7 +95,7 @@ std::string influence_date_text(double julian_day) {
 }
 
 void planet_energies(int x, int y, bool traditional) {
-    swap_chart_kind_data();
+    ChartKindExchange exchange;
     const std::array<float, 11> e = planet_energy_values(traditional);
     clear_data_panel(y);
     for (int k = 1; k <= 13; ++k) row_box(x, row_centre(y, k));
@@ -109,12 +109,11 @@ void planet_energies(int x, int y, bool traditional) {
     }
     row_text(x + 8, row_centre(y, 12), format_number("Asc   =  ###.##", e[0]));
     row_text(x + 8, row_centre(y, 13), format_number("Tot   =  ###.##", total));
-    swap_chart_kind_data();
 }
 
 bool planets_influence() {
     if (chart_kind != ChartKind::kSolarReturn) return false;
-    swap_chart_kind_data();
+    ChartKindExchange exchange;
     const int x = 1, y = LowerDataFrame.y1;
     const int ruler = ruler_of_sign(sign_of(ActivePositions.Ascendant), true);
     const PersonRecord& r = ActiveRecord;
@@ -132,7 +131,6 @@ bool planets_influence() {
         draw_font_text(x + 48, c - 6, influence_date_text(periods[static_cast<std::size_t>(i)].start),
                        kCyan, kBlack);
     }
-    swap_chart_kind_data();
     return true;
 }
 

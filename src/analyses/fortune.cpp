@@ -167,7 +167,7 @@ std::string fortune_value_text(int value) {
 }
 
 void fortune_index(int x, int y) {
-    swap_chart_kind_data();
+    ChartKindExchange exchange;
     const bool transit = chart_kind == ChartKind::kTransit;
     const FortunePoints f = fortune_points(ActivePositions, transit ? &TransitPositions : nullptr);
 
@@ -183,7 +183,6 @@ void fortune_index(int x, int y) {
     row_text(x + 65, row_centre(y, 12), fortune_value_text(f.points[0]));
     row_text(x + 9, row_centre(y, 13), "Tot");
     row_text(x + 65, row_centre(y, 13), fortune_value_text(f.total));
-    swap_chart_kind_data();
 }
 
 void fortune_index_command() { fortune_index(1, LowerDataFrame.y1); }

@@ -36,7 +36,7 @@ SolsticePoint solstice_point(float longitude) {
 }
 
 void solstice_points(int x, int y, int use_chart_kind) {
-    if (use_chart_kind == 1) swap_chart_kind_data();
+    ChartKindExchange exchange(use_chart_kind == 1);
     const std::string title = chart_kind_text(use_chart_kind == 1 ? chart_kind : ChartKind::kRadix);
     const Image under = save_rect(x, y, 220, 469);
     fill_box(x, y, 210, 469, kBlack);
@@ -61,7 +61,7 @@ void solstice_points(int x, int y, int use_chart_kind) {
         glyph_at(x + 192, Y, stored_text_2(sign_of(p.opposite)));
         draw_box(x + 4, Y - 8, x + 210, Y + 8, kBlue);
     }
-    if (use_chart_kind == 1) swap_chart_kind_data();
+    exchange.restore();
 
     wait_key_or_click();
     put_image(x, y, under, PutMode::Copy);
@@ -88,7 +88,7 @@ AscendantMovement ascendant_movement_list(int years) {
     list.base = julian_day(m, d, progressed ? y + years : y);
     restore_active_state(at_rest);
 
-    swap_chart_kind_data();
+    ChartKindExchange exchange;
     // The Sun's and Moon's rising times recompute positions and the sidereal
     // time; the chart's own values are put back after each, so a directed Sun
     // or a return's exact Sun is never replaced by the Sun of the moment.
@@ -117,7 +117,7 @@ AscendantMovement ascendant_movement_list(int years) {
     }
     sort_with_companion(list.offset.data(), list.point.data(), 23);
     restore_active_state(chart);
-    swap_chart_kind_data();
+    exchange.restore();
     restore_active_state(at_rest);
     return list;
 }
@@ -143,7 +143,7 @@ bool ascendant_movement(int years) {
     const AscendantMovement list = ascendant_movement_list(years);
     if (!list.available) return false;
     const bool natal = chart_kind == ChartKind::kRadix;
-    swap_chart_kind_data();
+    ChartKindExchange exchange;
     const PersonRecord R = ActiveRecord;
 
     const Image under = save_rect(1, 50, 188, 468);
@@ -178,7 +178,7 @@ bool ascendant_movement(int years) {
 
     wait_key_or_click();
     ActiveRecord = R;
-    swap_chart_kind_data();
+    exchange.restore();
     put_image(1, 50, under, PutMode::Copy);
     return true;
 }

@@ -63,7 +63,7 @@ SkyPoint sky_point(float altitude, float azimuth) {
 
 void draw_alto_azimuth_chart() {
     fill_box(0, 0, 639, 470, kBlack);
-    swap_chart_kind_data();
+    ChartKindExchange exchange;
     chart_header();
 
     set_viewport(kSkyLeft, kSkyTop, kSkyRight, kSkyBottom);
@@ -89,7 +89,7 @@ void draw_alto_azimuth_chart() {
 
     reset_viewport();
     reset_world_window();
-    swap_chart_kind_data();
+    exchange.restore();
     altitude_azimuth_screen(1, 50);
 }
 

@@ -107,7 +107,7 @@ void draw_aspect_lines(const AspectAnchors& anchors, const float* inner, float a
 void show_aspectarium() {
     const bool cross = TwoRingFlag >= 1 && chart_kind != ChartKind::kRadix;
 
-    swap_chart_kind_data();
+    ChartKindExchange exchange;
     Image under = save_rect(3, 260, 197, 468);
     if (cross) fill_box(14, 268, 197, 460, kBlack);
     fill_box(3, 260, 156, 468, kBlack);
@@ -145,5 +145,4 @@ void show_aspectarium() {
 
     wait_key_or_click();
     put_image(3, 260, under, PutMode::Copy);
-    swap_chart_kind_data();
 }

@@ -200,7 +200,7 @@ void draw_chart_wheel(const float* inner, const float* outer, const PositionSet&
     draw_box(0, 0, 639, 480, kGreen);
     bool two_rings = outer != nullptr;
     WheelRadii radii = wheel_radii(two_rings);
-    swap_chart_kind_data();
+    ChartKindExchange exchange;
     chart_header();
 
     for (int r : {kOuterRim, kZodiacInner, radii.inner_set, kHub})
@@ -227,7 +227,6 @@ void draw_chart_wheel(const float* inner, const float* outer, const PositionSet&
     draw_aspect_lines(anchors, inner, houses.Ascendant, houses.Midheaven);
     ephemeris_table(1, 50);
     if (chart_kind == ChartKind::kRadix) houses_table(1, 260);
-    swap_chart_kind_data();
 }
 
 WesternPlacement place_western_bodies(const float* longitudes, const float* cusps, float radius) {
@@ -267,7 +266,7 @@ WesternPlacement place_western_bodies(const float* longitudes, const float* cusp
 void draw_western_wheel(int radius) {
     const float ox = kWesternX, oy = kWesternY, r = static_cast<float>(radius);
     clear_chart_area();
-    swap_chart_kind_data();
+    ChartKindExchange exchange;
     chart_header();
     draw_circle(ox, oy, r, kBlue);
     for (int theta = 0; theta <= 360; theta += 30) {
@@ -289,7 +288,7 @@ void draw_western_wheel(int radius) {
         }
     }
     ephemeris_table(1, 50);
-    swap_chart_kind_data();
+    exchange.restore();
     houses_table(1, 260);
 }
 

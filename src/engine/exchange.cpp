@@ -65,6 +65,20 @@ void swap_chart_kind_data() {
     }
 }
 
+ChartKindExchange::ChartKindExchange(bool wanted) : held_(wanted) {
+    if (held_) swap_chart_kind_data();
+}
+
+ChartKindExchange::~ChartKindExchange() {
+    restore();
+}
+
+void ChartKindExchange::restore() {
+    if (!held_) return;
+    held_ = false;
+    swap_chart_kind_data();
+}
+
 bool is_computed(const PositionSet& set) {
     return set.BodyLongitude[kSun] != 0 || set.BodyLongitude[kMoon] != 0;
 }

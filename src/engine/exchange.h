@@ -20,6 +20,21 @@ void not_available();
 
 // By chart_kind; does nothing for the radix. Twice restores.
 void swap_chart_kind_data();
+
+// The chart on screen in the active pair for as long as this lives, or
+// until restore(): every way out, a ProgramEnd thrown by a closed window
+// included, swaps it back. `wanted` false leaves the pair as it is.
+class ChartKindExchange {
+public:
+    explicit ChartKindExchange(bool wanted = true);
+    ~ChartKindExchange();
+    ChartKindExchange(const ChartKindExchange&) = delete;
+    ChartKindExchange& operator=(const ChartKindExchange&) = delete;
+    void restore();
+
+private:
+    bool held_;
+};
 void swap_progressed_data();
 void swap_directions_data();
 void swap_transit_data();

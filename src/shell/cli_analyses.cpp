@@ -45,7 +45,7 @@ struct Analyses {
 Analyses collect() {
     Analyses a;
     a.kind = chart_kind;
-    swap_chart_kind_data();
+    ChartKindExchange exchange;
     const PositionSet& set = ActivePositions;
     a.dominants = planet_points(set);
     a.elements = element_points(set);
@@ -63,7 +63,6 @@ Analyses collect() {
         a.parts.push_back({&part, arabian_part_longitude(part, set, a.night)});
     for (int i = 1; i <= 11; ++i)
         a.solstice[static_cast<std::size_t>(i)] = solstice_point(set.BodyLongitude[i]);
-    swap_chart_kind_data();
     return a;
 }
 

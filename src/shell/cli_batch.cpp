@@ -121,10 +121,9 @@ ShownChart derived_chart(const OptionValues& o, const BatchRecord& r) {
     city_zone_note = r.note;
     compute_chart_of_record(o, r.person.record);
     const bool converged = houses_converged;
-    swap_chart_kind_data();
+    ChartKindExchange exchange;
     ShownChart shown{ActiveRecord, ActivePositions, SiderealTimeHours, Obliquity, converged,
                      chart_kind,   house_system,    chart_zodiac,      nullptr};
-    swap_chart_kind_data();
     return shown;
 }
 

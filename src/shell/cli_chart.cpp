@@ -34,13 +34,13 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const bool json = o.count("--json") != 0;
     const bool converged = houses_converged;
 
-    // The chart named is read between the two exchanges, as the screens read it.
-    swap_chart_kind_data();
+    // The chart named is read in the exchange, as the screens read it.
+    ChartKindExchange exchange;
     const PersonRecord record = ActiveRecord;
     const PositionSet p = ActivePositions;
     const float sidereal = SiderealTimeHours;
     const float obliquity = Obliquity;
-    swap_chart_kind_data();
+    exchange.restore();
 
     const CivilDate date{record.Month, record.Day, record.Year};
     const float hour = record.Hour;

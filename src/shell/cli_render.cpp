@@ -76,10 +76,10 @@ int run_render(int argc, char** argv, std::ostream& out, std::ostream& err) {
         throw UsageError{std::string(chart_kind == ChartKind::kProgressed ? "--progressed" : "--directed") +
                          " has the European wheel only"};
 
-    // The chart named is read between the two exchanges, as the screens read it.
-    swap_chart_kind_data();
+    // The chart named is read in the exchange, as the screens read it.
+    ChartKindExchange exchange;
     const int year = ActiveRecord.Year;
-    swap_chart_kind_data();
+    exchange.restore();
     warn_classic_years(err, "render", year, year);
     warn_incomplete_precise(err, "render");
     warn_zone_problem(err, "render");

@@ -168,9 +168,9 @@ void directed_chart() {
 }
 
 void moon_phase_transit_chart(double julian_day, float universal_hour) {
-    swap_chart_kind_data();
+    ChartKindExchange exchange;
     PersonRecord place = ActiveRecord;
-    swap_chart_kind_data();
+    exchange.restore();
     PersonRecord& r = place;
     calendar_date(julian_day, r.Month, r.Day, r.Year);
     r.Hour = universal_hour - r.TimeZone;

@@ -74,11 +74,10 @@ float delta_of(int body) {
 // gives the texts of one body's row.
 template <typename Values>
 void coordinate_table(int x, int y, const Layout& layout, Values values) {
-    swap_chart_kind_data();
+    ChartKindExchange exchange;
     clear_data_panel(y);
     draw_frame(x, y, layout);
     for (int body = 1; body <= 11; ++body) draw_row(x, y, body, layout, values(body));
-    swap_chart_kind_data();
 }
 
 }  // namespace
@@ -149,7 +148,7 @@ RiseTransitSet rise_transit_set(int body) {
 }
 
 void rise_set_screen(int x, int y) {
-    swap_chart_kind_data();
+    ChartKindExchange exchange;
     const Image saved = save_rect(x, y, 220, 469);
     fill_box(x, y, 210, 469, kBlack);
     Layout layout{210, chart_kind_text(chart_kind), 10,
@@ -161,7 +160,7 @@ void rise_set_screen(int x, int y) {
                  {format_deg_min(t.rise, kHours), format_deg_min(t.transit, kHours),
                   format_deg_min(t.set, kHours)});
     }
-    swap_chart_kind_data();
+    exchange.restore();
     wait_key_or_click();
     put_image(x, y, saved, PutMode::Copy);
 }

@@ -68,7 +68,7 @@ void ephemeris_table(int x, int y) {
 }
 
 void houses_table(int x, int y) {
-    swap_chart_kind_data();
+    ChartKindExchange exchange;
     const PositionSet& set = ActivePositions;
     clear_data_panel(y);
     draw_box(x + 4, y, x + 154, y + 16, kBlue);
@@ -81,7 +81,6 @@ void houses_table(int x, int y) {
         draw_glyph_at(static_cast<float>(x + 138), static_cast<float>(c),
                       stored_text_2(sign_of(set.Cusp[h])));
     }
-    swap_chart_kind_data();
 }
 
 void radix_ephemeris(int x, int y) {

@@ -173,8 +173,7 @@ std::vector<std::string> active_window_lines() {
 }
 
 void active_window_data() {
-    swap_chart_kind_data();
+    ChartKindExchange exchange;
     std::vector<std::string> lines = active_window_lines();
     show_text_box(lines);
-    swap_chart_kind_data();
 }

@@ -277,13 +277,10 @@ std::string phase_line(const PhaseEntry& entry, float zone) {
 
 PhaseChoice moon_phase_screen(int year) {
     PhaseChoice choice;
-    swap_chart_kind_data();
+    ChartKindExchange exchange;
     std::int16_t asked = static_cast<std::int16_t>(year);
     MoonPhaseList list;
-    if (!moon_phase_list(asked, list)) {
-        swap_chart_kind_data();
-        return choice;
-    }
+    if (!moon_phase_list(asked, list)) return choice;
     const int n = list.count;
     const float zone = ActiveRecord.TimeZone;
 
@@ -353,15 +350,12 @@ PhaseChoice moon_phase_screen(int year) {
         draw_mark(s.y, kCyan);
     }
     put_image(kListLeft, 0, saved, PutMode::Copy);
-    swap_chart_kind_data();
     return choice;
 }
 
 std::int16_t chart_year() {
-    swap_chart_kind_data();
-    const std::int16_t year = ActiveRecord.Year;
-    swap_chart_kind_data();
-    return year;
+    ChartKindExchange exchange;
+    return ActiveRecord.Year;
 }
 
 // ---- Eclipses ------------------------------------------------------------------
@@ -476,9 +470,8 @@ int draw_eclipses_panel(int year, const EclipseList& list) {
 
 void eclipses_table(std::int16_t& year) {
     if (year == 0 && !typed_year(show_message("Eclipses: year ? ", kInputBox, 5), year)) return;
-    swap_chart_kind_data();
+    ChartKindExchange exchange;
     year = static_cast<std::int16_t>(draw_eclipses_panel(year, eclipses_of(year)));
-    swap_chart_kind_data();
 }
 
 void eclipses_command() {

@@ -174,7 +174,7 @@ ReturnMoonTable return_moon_table(float next_year_moon) {
 }
 
 void moon_progression_solar_return() {
-    swap_chart_kind_data();
+    ChartKindExchange exchange;
     const ReturnMoonTable table = return_moon_table(next_year_moon());
     const Image saved = open_window(kReturnRight);
     draw_font_text(25, 83, "step " + format_deg_min(table.daily, "\xF8") + " /day", kCyan, kBlack);
@@ -193,6 +193,6 @@ void moon_progression_solar_return() {
         draw_box(5, c - 8, kReturnRight, c + 8, kBlue);
         c += 16;
     }
-    swap_chart_kind_data();
+    exchange.restore();
     close_window(saved);
 }

@@ -121,6 +121,34 @@ TEST_F(Slots, RadixExchangesNothing) {
     EXPECT_EQ(SiderealTimeHours, sidereal);
 }
 
+// Every way out of the exchange swaps back once: the end of the scope, an
+// early restore() and a throw alike; a scope that does not want it swaps nothing.
+TEST_F(Slots, TheExchangeObjectSwapsBackOnceOnEveryWayOut) {
+    const PersonRecord natal = ActiveRecord, transit = TransitRecord;
+    chart_kind = ChartKind::kTransit;
+    {
+        ChartKindExchange exchange;
+        EXPECT_TRUE(same(ActiveRecord, transit));
+        exchange.restore();
+        EXPECT_TRUE(same(ActiveRecord, natal));
+    }
+    EXPECT_TRUE(same(ActiveRecord, natal)) << "restore() and the end of the scope swap once";
+    struct Thrown {};
+    try {
+        ChartKindExchange exchange;
+        EXPECT_TRUE(same(ActiveRecord, transit));
+        throw Thrown{};
+    } catch (const Thrown&) {
+    }
+    EXPECT_TRUE(same(ActiveRecord, natal));
+    EXPECT_TRUE(same(TransitRecord, transit));
+    {
+        ChartKindExchange exchange(false);
+        EXPECT_TRUE(same(ActiveRecord, natal));
+    }
+    EXPECT_TRUE(same(ActiveRecord, natal));
+}
+
 // The titles the screens and the JSON show, the system's own spelling.
 TEST(ChartKindText, EachKindShowsItsOwnTitle) {
     const struct {
