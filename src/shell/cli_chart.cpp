@@ -27,51 +27,26 @@ std::string shown_zone(float zone) {
     return trim_blanks(hours_text(std::fabs(zone)));
 }
 
-}  // namespace
-
-int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
-    const OptionValues o = chart_from_arguments(argc, argv, {}, {"--json"});
-    const bool json = o.count("--json") != 0;
-    const bool converged = houses_converged;
-
-    // The chart named is read in the exchange, as the screens read it.
-    ChartKindExchange exchange;
-    const PersonRecord record = ActiveRecord;
-    const PositionSet p = ActivePositions;
-    const float sidereal = SiderealTimeHours;
-    const float obliquity = Obliquity;
-    exchange.restore();
-
+// The chart as the text table of `kelvoran chart`.
+void write_chart_text(std::ostream& out, const ShownChart& shown) {
+    const PersonRecord& record = shown.record;
+    const PositionSet& p = shown.positions;
+    const bool converged = shown.houses_converged;
+    const float sidereal = shown.sidereal_hours, obliquity = shown.obliquity;
     const CivilDate date{record.Month, record.Day, record.Year};
     const float hour = record.Hour;
     const float zone = record.TimeZone;
     const float latitude = record.Latitude;
     const float longitude = record.Longitude;
-    warn_classic_years(err, "chart", record.Year, record.Year);
-    warn_incomplete_precise(err, "chart");
-    warn_zone_problem(err, "chart");
-    if (!converged)
-        err << "kelvoran chart: warning: the " << house_system_display_name(house_system)
-            << " houses did not converge (no solution at this latitude and moment)\n";
     // Cusps that did not converge are unordered estimates: a house taken
     // from them means nothing, so none is given.
     int houses[12] = {};
     if (converged) house_positions(p.BodyLongitude, p.Cusp, houses, 11);
     const double jd = julian_day(date.month, date.day, date.year);
     const std::string shown_name = cp437_to_utf8(field_text(record.Name));
-    const bool radix = chart_kind == ChartKind::kRadix;
+    const bool radix = shown.kind == ChartKind::kRadix;
 
-    if (json) {
-        ShownChart shown{record,         p,          sidereal,     obliquity,
-                         converged,      chart_kind, house_system, chart_zodiac,
-                         &city_zone_note};
-        std::string text;
-        append_chart_json(text, shown, false);
-        out << text;
-        return written(out, err, "chart") ? 0 : 1;
-    }
-
-    out << "KELVORAN " << (radix ? "" : chart_kind_text(chart_kind) + " ") << "chart"
+    out << "KELVORAN " << (radix ? "" : chart_kind_text(shown.kind) + " ") << "chart"
         << (shown_name.empty() ? "" : ": " + shown_name) << "\n"
         << date_iso(date.month, date.day, date.year) << "  time " << trim_blanks(hours_text(hour))
         << "  zone " << shown_zone(zone) << (zone < 0 ? " E" : " W")
@@ -94,7 +69,7 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
         out << padded(roman_numeral(h), 11) << padded(deg_min(degree_in_sign(p.Cusp[h])), 11)
             << sign_name(sign_of(p.Cusp[h])) << "\n";
     }
-    if (!converged && house_system == HouseSystem::kKoch)
+    if (!converged && shown.houses == HouseSystem::kKoch)
         out << "The Koch cusps have no solution beyond the polar circle: the intermediate\n"
                "cusps shown are Porphyry's.\n";
     else if (!converged)
@@ -106,10 +81,32 @@ int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
         << shortest(sidereal) << " h)\n"
         << padded("Obliquity", 18) << trim_blanks(deg_min(obliquity)) << "  (" << shortest(obliquity)
         << "\xC2\xB0)\n";
-    if (house_system != HouseSystem::kPlacidus)
-        out << padded("House system", 18) << house_system_display_name(house_system) << "\n";
-    if (chart_zodiac != Zodiac::kTropical)
-        out << padded("Zodiac", 18) << zodiac_display_name(chart_zodiac) << ", ayanamsa "
+    if (shown.houses != HouseSystem::kPlacidus)
+        out << padded("House system", 18) << house_system_display_name(shown.houses) << "\n";
+    if (shown.zodiac != Zodiac::kTropical)
+        out << padded("Zodiac", 18) << zodiac_display_name(shown.zodiac) << ", ayanamsa "
             << trim_blanks(deg_min(p.Ayanamsa)) << "  (" << shortest(p.Ayanamsa) << "\xC2\xB0)\n";
+}
+
+}  // namespace
+
+int run_chart(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    const OptionValues o = chart_from_arguments(argc, argv, {}, {"--json"});
+    const bool converged = houses_converged;
+
+    // The chart named is read in the exchange, as the screens read it.
+    ChartKindExchange exchange;
+    const ShownChart shown{ActiveRecord, ActivePositions, SiderealTimeHours, Obliquity, converged,
+                           chart_kind,   house_system,    chart_zodiac,      &city_zone_note};
+    exchange.restore();
+    warn_about_chart(err, "chart");
+
+    if (o.count("--json")) {
+        std::string text;
+        append_chart_json(text, shown, false);
+        out << text;
+    } else {
+        write_chart_text(out, shown);
+    }
     return written(out, err, "chart") ? 0 : 1;
 }

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/timezones.h"
 #include "screen/format.h"
+#include "shell/cli_choices.h"
 #include "shell/cli_numbers.h"
 #include "shell/derived_charts.h"
 
@@ -146,6 +147,19 @@ void warn_zone_problem(std::ostream& err, const std::string& command) {
     if (city_zone_note.problem.empty() || city_zone_note.zone_given) return;
     err << "kelvoran " << command << ": warning: " << city_zone_note.problem
         << "; the zone is the city bank's\n";
+}
+
+void warn_about_chart(std::ostream& err, const std::string& command) {
+    // The chart named is read in the exchange, as the screens read it.
+    ChartKindExchange exchange;
+    const int year = ActiveRecord.Year;
+    exchange.restore();
+    warn_classic_years(err, command, year, year);
+    warn_incomplete_precise(err, command);
+    warn_zone_problem(err, command);
+    if (!houses_converged)
+        err << "kelvoran " << command << ": warning: the " << house_system_display_name(house_system)
+            << " houses did not converge (no solution at this latitude and moment)\n";
 }
 
 const std::vector<std::string> kDerivedChartOptions = {

@@ -53,6 +53,10 @@ extern CityZoneNote city_zone_note;
 // One warning line on err when the zone file of --city's zone was missing
 // or damaged, so the zone is the bank's.
 void warn_zone_problem(std::ostream& err, const std::string& command);
+// The warnings on err about the chart the options made: classic years out
+// of range, precise positions incomplete, the zone problem above, houses
+// that did not converge.
+void warn_about_chart(std::ostream& err, const std::string& command);
 // "City Paris, Ile-de-France, France; zone Europe/Paris, summer time" or the
 // like, for a record made from --city.
 std::string city_zone_text(const PersonRecord& record);
