@@ -144,6 +144,75 @@ std::string quoted_item(const std::string& item) {
     return out + "'";
 }
 
+// One item other than text, as its words; false with `why` set when it is wrong.
+bool parse_item(const std::vector<std::string>& words, const std::string& body, ScriptItem item,
+                std::vector<ScriptItem>& items, std::string& why) {
+    const std::string& first = words[0];
+    auto fail_with = [&](const std::string& text) {
+        why = text;
+        return false;
+    };
+    const std::size_t args = words.size() - 1;
+    const std::string quoted = quoted_item(body);
+
+    const KeyName* key = nullptr;
+    for (const KeyName& k : key_names) {
+        if (first == k.name) key = &k;
+    }
+    if (key) {
+        if (args != 0) return fail_with("a key takes nothing after it: " + quoted);
+        item.kind = ScriptItem::Key;
+        item.text = key_text(*key);
+        items.push_back(item);
+    } else if (first.size() == 6 && first.compare(0, 5, "Ctrl+") == 0 && first[5] >= 'A' &&
+               first[5] <= 'Z') {
+        if (args != 0) return fail_with("a key takes nothing after it: " + quoted);
+        item.kind = ScriptItem::Key;
+        item.text = std::string(1, static_cast<char>(first[5] - 'A' + 1));
+        items.push_back(item);
+    } else if (first == "char") {
+        int code = 0;
+        if (args != 1 || !parse_int(words[1], code) || code < 1 || code > 255) {
+            return fail_with("char needs one code 1..255: " + quoted);
+        }
+        item.kind = ScriptItem::Key;
+        item.text = std::string(1, static_cast<char>(code));
+        items.push_back(item);
+    } else if (first == "mouse") {
+        item.kind = ScriptItem::Mouse;
+        if (args < 2 || args > 3 || !parse_int(words[1], item.x) ||
+            !parse_int(words[2], item.y) ||
+            (args == 3 && !parse_buttons(words[3], item.buttons))) {
+            return fail_with("mouse needs X Y [left|right|both|none]: " + quoted);
+        }
+        items.push_back(item);
+    } else if (first == "click") {
+        item.kind = ScriptItem::Mouse;
+        item.buttons = 1;
+        if (args < 2 || args > 3 || !parse_int(words[1], item.x) ||
+            !parse_int(words[2], item.y) ||
+            (args == 3 && words[3] != "left" && words[3] != "right")) {
+            return fail_with("click needs X Y [left|right]: " + quoted);
+        }
+        if (args == 3) parse_buttons(words[3], item.buttons);
+        items.push_back(item);
+        item.buttons = 0;  // released on the next poll
+        items.push_back(item);
+    } else if (first == "wait") {
+        if (args != 0) return fail_with("wait takes nothing after it: " + quoted);
+        item.kind = ScriptItem::Wait;
+        items.push_back(item);
+    } else if (first == "snap") {
+        if (args != 1) return fail_with("snap needs one NAME: " + quoted);
+        item.kind = ScriptItem::Snap;
+        item.text = words[1];
+        items.push_back(item);
+    } else {
+        return fail_with("unknown item " + quoted);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool parse_script(const std::string& text, std::vector<ScriptItem>& items, std::string& error) {
@@ -185,64 +254,7 @@ bool parse_script(const std::string& text, std::vector<ScriptItem>& items, std::
             continue;
         }
 
-        const std::size_t args = words.size() - 1;
-        const std::string quoted = quoted_item(body);
-
-        const KeyName* key = nullptr;
-        for (const KeyName& k : key_names) {
-            if (first == k.name) key = &k;
-        }
-        if (key) {
-            if (args != 0) return fail("a key takes nothing after it: " + quoted);
-            item.kind = ScriptItem::Key;
-            item.text = key_text(*key);
-            items.push_back(item);
-        } else if (first.size() == 6 && first.compare(0, 5, "Ctrl+") == 0 && first[5] >= 'A' &&
-                   first[5] <= 'Z') {
-            if (args != 0) return fail("a key takes nothing after it: " + quoted);
-            item.kind = ScriptItem::Key;
-            item.text = std::string(1, static_cast<char>(first[5] - 'A' + 1));
-            items.push_back(item);
-        } else if (first == "char") {
-            int code = 0;
-            if (args != 1 || !parse_int(words[1], code) || code < 1 || code > 255) {
-                return fail("char needs one code 1..255: " + quoted);
-            }
-            item.kind = ScriptItem::Key;
-            item.text = std::string(1, static_cast<char>(code));
-            items.push_back(item);
-        } else if (first == "mouse") {
-            item.kind = ScriptItem::Mouse;
-            if (args < 2 || args > 3 || !parse_int(words[1], item.x) ||
-                !parse_int(words[2], item.y) ||
-                (args == 3 && !parse_buttons(words[3], item.buttons))) {
-                return fail("mouse needs X Y [left|right|both|none]: " + quoted);
-            }
-            items.push_back(item);
-        } else if (first == "click") {
-            item.kind = ScriptItem::Mouse;
-            item.buttons = 1;
-            if (args < 2 || args > 3 || !parse_int(words[1], item.x) ||
-                !parse_int(words[2], item.y) ||
-                (args == 3 && words[3] != "left" && words[3] != "right")) {
-                return fail("click needs X Y [left|right]: " + quoted);
-            }
-            if (args == 3) parse_buttons(words[3], item.buttons);
-            items.push_back(item);
-            item.buttons = 0;  // released on the next poll
-            items.push_back(item);
-        } else if (first == "wait") {
-            if (args != 0) return fail("wait takes nothing after it: " + quoted);
-            item.kind = ScriptItem::Wait;
-            items.push_back(item);
-        } else if (first == "snap") {
-            if (args != 1) return fail("snap needs one NAME: " + quoted);
-            item.kind = ScriptItem::Snap;
-            item.text = words[1];
-            items.push_back(item);
-        } else {
-            return fail("unknown item " + quoted);
-        }
+        if (std::string why; !parse_item(words, body, item, items, why)) return fail(why);
     }
     return true;
 }
