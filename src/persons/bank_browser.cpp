@@ -63,8 +63,10 @@ void show_notice(int row, const std::string& text) {
     print_at(text, row, c + 1, kCyan);
 }
 
-std::string choose_data_bank(const std::string& title) {
-    const bool saving = title == "To save";
+namespace {
+
+// The empty grid of bank names with its frame and footer.
+void draw_bank_grid() {
     fill_box(0, 0, 639, 470, kBlack);
     draw_box(0, 0, kGridRight, 426, kBlue);
     fill_box(0, 471, 639, 480, kBlue);
@@ -73,6 +75,22 @@ std::string choose_data_bank(const std::string& title) {
         draw_box(0, y, kGridRight, y + kCellHeight, kBlue);
     for (int x = 0; x <= kGridRight - kCellWidth; x += kCellWidth)
         draw_box(x, kGridTop, x + kCellWidth, kGridBottom, kBlue);
+}
+
+void put_instructions(bool pages, bool saving) {
+    set_text_colour(kCyan);
+    put_text(53, 2,
+             std::string("use \x1b\x18\x19\x1a to move the bar,") +
+                 (pages ? " Pgup or Pgdn to change page," : "") + " Esc to Exit, F1 HELP");
+    put_text(48, 12, "press enter to select");
+    if (saving) put_text(48, 45, "or digit a new data bank");
+}
+
+}  // namespace
+
+std::string choose_data_bank(const std::string& title) {
+    const bool saving = title == "To save";
+    draw_bank_grid();
 
     show_notice(50, " Reading Directory ");
     const std::vector<std::string> banks = list_files("*.dat");
@@ -94,13 +112,7 @@ std::string choose_data_bank(const std::string& title) {
 
     int first = 1;
     show_page(banks, first);
-    set_text_colour(kCyan);
-    put_text(53, 2,
-             std::string("use \x1b\x18\x19\x1a to move the bar,") +
-                 (count > kBanksPerPage ? " Pgup or Pgdn to change page," : "") +
-                 " Esc to Exit, F1 HELP");
-    put_text(48, 12, "press enter to select");
-    if (saving) put_text(48, 45, "or digit a new data bank");
+    put_instructions(count > kBanksPerPage, saving);
 
     int bx = 0, by = kGridTop;
     for (;;) {
