@@ -758,15 +758,25 @@ struct AafChunk {
     int line = 0;
 };
 
-// The record of an #A93: chunk and the #B93: chunk after it, if any.
-ImportedPerson aaf_person(const AafChunk& a, const AafChunk* b) {
-    ImportedPerson p;
-    p.line = a.line;
+// What the two chunks say of the moment, for aaf_moment to reconcile.
+struct AafMoment {
+    std::string date_text;  // as the #A93: chunk gives it
+    bool date_known = false, time_known = false;
+    double jd = 0;
+    bool jd_known = false;
+    float zone = 0;  // summer time taken off
+    bool zone_known = false;
+    std::string zone_text;
+};
+
+// The #A93: chunk into the record: name, place, date and time. False with
+// p.refused set when the chunk cannot be taken.
+bool read_a93(const AafChunk& a, ImportedPerson& p, AafMoment& m) {
     PersonRecord& r = p.record;
     std::vector<std::string> f = split_fields(a.text);
     if (f.size() < 7) {
         p.refused = "the #A93: chunk has " + std::to_string(f.size()) + " fields, not 7";
-        return p;
+        return false;
     }
     if (f.size() > 7)
         p.warnings.push_back("the #A93: chunk has more than 7 fields; the rest is left out");
@@ -775,81 +785,94 @@ ImportedPerson aaf_person(const AafChunk& a, const AafChunk* b) {
     take_text(p, r.City, f[5], "place");
     take_text(p, r.State, f[6], "country");
 
-    const bool date_known = !f[3].empty(), time_known = !f[4].empty();
-    if (date_known && !read_aaf_date(f[3], r.Month, r.Day, r.Year)) {
+    m.date_text = f[3];
+    m.date_known = !f[3].empty();
+    m.time_known = !f[4].empty();
+    if (m.date_known && !read_aaf_date(f[3], r.Month, r.Day, r.Year)) {
         p.refused = "the date '" + f[3] + "' is not a day of the calendar";
-        return p;
+        return false;
     }
     // The record is packed: its floats are read through aligned ones.
-    float hour = 0, latitude = 0, longitude = 0;
-    if (time_known && !read_aaf_time(f[4], hour)) {
+    float hour = 0;
+    if (m.time_known && !read_aaf_time(f[4], hour)) {
         p.refused = "the time '" + f[4] + "' is not a time h:mm or h:mm:ss";
-        return p;
+        return false;
     }
     r.Hour = hour;
+    return true;
+}
 
+// The #B93: chunk, if any: the Julian day, the place into the record, the zone.
+bool read_b93(const AafChunk* b, ImportedPerson& p, AafMoment& m) {
+    PersonRecord& r = p.record;
     std::vector<std::string> g;
     if (b) g = split_fields(b->text);
     g.resize(std::max<std::size_t>(g.size(), 5));
-    double jd = 0;
-    const bool jd_known = !g[0].empty();
-    if (jd_known) {
-        const auto res = std::from_chars(g[0].data(), g[0].data() + g[0].size(), jd);
-        if (res.ec != std::errc() || res.ptr != g[0].data() + g[0].size() || !std::isfinite(jd) ||
-            jd < 0.0 || jd > 13000000.0) {
+    m.jd_known = !g[0].empty();
+    if (m.jd_known) {
+        const auto res = std::from_chars(g[0].data(), g[0].data() + g[0].size(), m.jd);
+        if (res.ec != std::errc() || res.ptr != g[0].data() + g[0].size() || !std::isfinite(m.jd) ||
+            m.jd < 0.0 || m.jd > 13000000.0) {
             p.refused = "the Julian day '" + g[0] + "' is not a number of days";
-            return p;
+            return false;
         }
     }
     if (!g[1].empty() || !g[2].empty()) {
+        float latitude = 0, longitude = 0;
         if (!read_aaf_angle(g[1], "ns", 90, latitude)) {
             p.refused = "the latitude '" + g[1] + "' is not a latitude like 51n30";
-            return p;
+            return false;
         }
         if (!read_aaf_angle(g[2], "we", 180, longitude)) {
             p.refused = "the longitude '" + g[2] + "' is not a longitude like 0w07";
-            return p;
+            return false;
         }
         r.Latitude = latitude;
         r.Longitude = longitude;
         p.has_place = true;
     }
-    float zone = 0;
-    bool zone_known = false;
-    if (!g[3].empty()) {
-        if (!read_aaf_zone(g[3], zone)) {
-            p.refused = "the zone '" + g[3] + "' is not a zone like 1he00";
-            return p;
-        }
-        // Summer time: hours ahead of the zone's; letters mark local mean time.
-        const std::string& summer = g[4];
-        double ahead = 0;
-        if (!summer.empty() && ((summer[0] >= '0' && summer[0] <= '9') || summer[0] == '-')) {
-            const auto res = std::from_chars(summer.data(), summer.data() + summer.size(), ahead);
-            if (res.ec != std::errc() || res.ptr != summer.data() + summer.size() ||
-                std::fabs(ahead) > 2) {
-                p.refused = "the summer time '" + summer + "' is not a number of hours";
-                return p;
-            }
-        }
-        zone = static_cast<float>(zone - ahead);
-        zone_known = true;
+    if (g[3].empty()) return true;
+    m.zone_text = g[3];
+    if (!read_aaf_zone(g[3], m.zone)) {
+        p.refused = "the zone '" + g[3] + "' is not a zone like 1he00";
+        return false;
     }
+    // Summer time: hours ahead of the zone's; letters mark local mean time.
+    const std::string& summer = g[4];
+    double ahead = 0;
+    if (!summer.empty() && ((summer[0] >= '0' && summer[0] <= '9') || summer[0] == '-')) {
+        const auto res = std::from_chars(summer.data(), summer.data() + summer.size(), ahead);
+        if (res.ec != std::errc() || res.ptr != summer.data() + summer.size() ||
+            std::fabs(ahead) > 2) {
+            p.refused = "the summer time '" + summer + "' is not a number of hours";
+            return false;
+        }
+    }
+    m.zone = static_cast<float>(m.zone - ahead);
+    m.zone_known = true;
+    return true;
+}
 
-    if (!jd_known) {
-        if (!date_known || !time_known) {
-            p.refused = date_known ? "no time, and no Julian day" : "no date, and no Julian day";
-            return p;
+// The date, time and zone of the record from what the chunks give: the
+// Julian day, when there is one, is the moment.
+void aaf_moment(ImportedPerson& p, const AafMoment& m) {
+    PersonRecord& r = p.record;
+    const float zone = m.zone;
+    if (!m.jd_known) {
+        if (!m.date_known || !m.time_known) {
+            p.refused = m.date_known ? "no time, and no Julian day" : "no date, and no Julian day";
+            return;
         }
         r.TimeZone = zone;
-        p.has_zone = zone_known;
-        return p;
+        p.has_zone = m.zone_known;
+        return;
     }
     // The Julian day is the moment; the local clock time stays, the zone follows.
-    if (!time_known) {
-        if (!zone_known) {
+    const double jd = m.jd;
+    if (!m.time_known) {
+        if (!m.zone_known) {
             p.refused = "no time, and no zone to find it from the Julian day";
-            return p;
+            return;
         }
         const double local = jd - zone / 24.0 + 0.5;
         const double day = std::floor(local);
@@ -858,30 +881,30 @@ ImportedPerson aaf_person(const AafChunk& a, const AafChunk* b) {
         if (r.Hour >= 24.0f) r.Hour = from_seconds(23, 59, 59);
         r.TimeZone = zone;
         p.has_zone = true;
-        if (date_known) p.warnings.push_back("no time; taken from the Julian day and the zone");
-        return p;
+        if (m.date_known) p.warnings.push_back("no time; taken from the Julian day and the zone");
+        return;
     }
-    double day0 =
-        date_known ? julian_day(r.Month, r.Day, r.Year) : std::floor(jd - zone / 24.0 + 0.5) - 0.5;
-    if (!date_known) calendar_date(day0, r.Month, r.Day, r.Year);
+    double day0 = m.date_known ? julian_day(r.Month, r.Day, r.Year)
+                               : std::floor(jd - zone / 24.0 + 0.5) - 0.5;
+    if (!m.date_known) calendar_date(day0, r.Month, r.Day, r.Year);
     double west = (jd - day0) * 24.0 - r.Hour;
     // A day or more away: the date of the A93 chunk is not the Julian day's.
     if (std::fabs(west) > 15.0) {
         const double days = std::round(west / 24.0);
         day0 += days;
         west -= 24.0 * days;
-        std::int16_t m = 0, d = 0, y = 0;
-        calendar_date(day0, m, d, y);
-        if (date_known)
-            p.warnings.push_back("the Julian day is not of the date " + f[3] + "; its date " +
-                                 iso_date(m, d, y) + " is taken");
-        r.Month = m;
-        r.Day = d;
-        r.Year = y;
+        std::int16_t month = 0, day = 0, year = 0;
+        calendar_date(day0, month, day, year);
+        if (m.date_known)
+            p.warnings.push_back("the Julian day is not of the date " + m.date_text + "; its date " +
+                                 iso_date(month, day, year) + " is taken");
+        r.Month = month;
+        r.Day = day;
+        r.Year = year;
     }
     // Six decimals of a day are 0.09 s: a zone given within half a second is
     // the zone meant, and one that close to a whole second is that second.
-    if (zone_known && std::fabs(west - zone) <= 0.5 / 3600.0) {
+    if (m.zone_known && std::fabs(west - zone) <= 0.5 / 3600.0) {
         r.TimeZone = zone;
     } else {
         const double seconds = std::round(west * 3600.0);
@@ -889,14 +912,22 @@ ImportedPerson aaf_person(const AafChunk& a, const AafChunk* b) {
             static_cast<float>(std::fabs(west * 3600.0 - seconds) <= 0.1 ? seconds / 3600.0 : west);
         if (std::fabs(r.TimeZone) > 14.0f) {
             p.refused = "the Julian day and the time give no zone -14 to 14 hours";
-            return p;
+            return;
         }
-        if (zone_known)
-            p.warnings.push_back("the zone '" + g[3] +
+        if (m.zone_known)
+            p.warnings.push_back("the zone '" + m.zone_text +
                                  "' does not agree with the Julian day; its zone " +
                                  aaf_zone(r.TimeZone) + " is taken");
     }
     p.has_zone = true;
+}
+
+// The record of an #A93: chunk and the #B93: chunk after it, if any.
+ImportedPerson aaf_person(const AafChunk& a, const AafChunk* b) {
+    ImportedPerson p;
+    p.line = a.line;
+    AafMoment m;
+    if (read_a93(a, p, m) && read_b93(b, p, m)) aaf_moment(p, m);
     return p;
 }
 
