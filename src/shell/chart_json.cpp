@@ -1,6 +1,7 @@
 #include "shell/chart_json.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
 
@@ -14,8 +15,51 @@
 namespace {
 
 // D.MM (or H.MM) with a minus sign for negative values: 51.29, -0.30.
+void append_dmm(std::string& out, float value) {
+    if (value < 0) out += '-';
+    append_deg_min(out, std::fabs(value));
+}
+
 std::string dmm_text(float value) {
-    return (value < 0 ? "-" : "") + trim_blanks(format_deg_min(std::fabs(value), "."));
+    std::string text;
+    append_dmm(text, value);
+    return text;
+}
+
+// The shortest text that reads back, or null; floats (most of them
+// hundredths) by the quick way of the ephemeris.
+void append_shortest(std::string& out, float value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char buffer[32];
+    out.append(buffer, shortest_longitude(buffer, buffer + sizeof buffer, value));
+}
+
+void append_shortest(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char buffer[32];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+void append_int(std::string& out, long value) {
+    char buffer[24];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+// A name field as a JSON string; plain ASCII needs no conversion.
+void append_field_json(std::string& out, const char (&field)[30]) {
+    const std::string text = field_text(field);
+    for (unsigned char c : text)
+        if (c >= 0x80) {
+            append_json_string(out, cp437_to_utf8(text));
+            return;
+        }
+    append_json_string(out, text);
 }
 
 const char* truth(bool value) {
@@ -48,66 +92,66 @@ void append_chart_json(std::string& out, const ShownChart& c, bool one_line) {
         out += name;
         out += "\": ";
     };
+    auto dmm = [&](float value) {
+        out += '"';
+        append_dmm(out, value);
+        out += '"';
+    };
     int houses[12] = {};
     if (c.houses_converged) house_positions(p.BodyLongitude, p.Cusp, houses, 11);
-    const std::string shown_name = cp437_to_utf8(field_text(r.Name));
-    if (!shown_name.empty()) key("name"), out += json_string(shown_name);
-    key("kind"), out += json_string(chart_kind_text(c.kind));
-    key("date"), out += json_string(date_iso(r.Month, r.Day, r.Year));
-    key("time"), out += json_string(dmm_text(r.Hour));
-    key("zone"), out += json_string(dmm_text(r.TimeZone));
-    key("zone_seconds"), out += std::to_string(zone_seconds(r.TimeZone));
-    key("latitude"), out += json_string(dmm_text(r.Latitude));
-    key("longitude"), out += json_string(dmm_text(r.Longitude));
+    if (!field_text(r.Name).empty()) key("name"), append_field_json(out, r.Name);
+    key("kind"), append_json_string(out, chart_kind_text(c.kind));
+    key("date"), append_json_string(out, date_iso(r.Month, r.Day, r.Year));
+    key("time"), dmm(r.Hour);
+    key("zone"), dmm(r.TimeZone);
+    key("zone_seconds"), append_int(out, zone_seconds(r.TimeZone));
+    key("latitude"), dmm(r.Latitude);
+    key("longitude"), dmm(r.Longitude);
     if (c.city && c.city->from_city && !field_text(r.City).empty()) {
-        key("city"), out += json_string(cp437_to_utf8(field_text(r.City)));
-        key("state"), out += json_string(cp437_to_utf8(field_text(r.State)));
-        key("tz_name"), out += json_string(c.city->tz_name);
+        key("city"), append_field_json(out, r.City);
+        key("state"), append_field_json(out, r.State);
+        key("tz_name"), append_json_string(out, c.city->tz_name);
         key("summer_time"), out += truth(c.city->summer_time);
         key("local_mean_time"), out += truth(c.city->local_mean_time);
     }
-    key("julian_day"), out += shortest(julian_day(r.Month, r.Day, r.Year));
+    key("julian_day"), append_shortest(out, julian_day(r.Month, r.Day, r.Year));
     key("julian_day_ut"),
-        out += shortest(universal_julian_day(r.Month, r.Day, r.Year, r.Hour + r.TimeZone));
-    key("sidereal_time_hours"), out += shortest(c.sidereal_hours);
-    key("obliquity"), out += shortest(c.obliquity);
+        append_shortest(out, universal_julian_day(r.Month, r.Day, r.Year, r.Hour + r.TimeZone));
+    key("sidereal_time_hours"), append_shortest(out, c.sidereal_hours);
+    key("obliquity"), append_shortest(out, c.obliquity);
     key("houses_converged"), out += truth(c.houses_converged);
-    key("house_system"), out += json_string(house_system_option_name(c.houses));
-    key("zodiac"), out += json_string(zodiac_option_name(c.zodiac));
-    if (c.zodiac != Zodiac::kTropical) key("ayanamsa"), out += shortest(p.Ayanamsa);
-    key("ascendant"), out += shortest(p.Ascendant);
-    key("midheaven"), out += shortest(p.Midheaven);
+    key("house_system"), append_json_string(out, house_system_option_name(c.houses));
+    key("zodiac"), append_json_string(out, zodiac_option_name(c.zodiac));
+    if (c.zodiac != Zodiac::kTropical) key("ayanamsa"), append_shortest(out, p.Ayanamsa);
+    key("ascendant"), append_shortest(out, p.Ascendant);
+    key("midheaven"), append_shortest(out, p.Midheaven);
     key("bodies"), out += one_line ? "[" : "[\n    ";
-    char number[32];
-    auto add_number = [&](float v) {
-        if (std::isfinite(v))
-            out.append(number, shortest_longitude(number, number + sizeof number, v));
-        else
-            out += "null";
-    };
     for (int i = 1; i <= 11; ++i) {
         if (i > 1) out += next_body;
         out += "{\"index\": ";
-        out += std::to_string(i);
+        append_int(out, i);
         out += ", \"name\": \"";
         out += body_name(i);  // plain letters, nothing to escape
         out += "\", \"longitude\": ";
-        add_number(p.BodyLongitude[i]);
+        append_shortest(out, p.BodyLongitude[i]);
         out += ", \"latitude\": ";
-        add_number(p.BodyLatitude[i]);
+        append_shortest(out, p.BodyLatitude[i]);
         out += ", \"retrograde\": ";
         out += truth(p.RetroMark[i] == 'r');
         out += ", \"sign\": \"";
         out += sign_name(sign_of(p.BodyLongitude[i]));
         out += "\", \"house\": ";
-        out += c.houses_converged ? std::to_string(houses[i]) : "null";
+        if (c.houses_converged)
+            append_int(out, houses[i]);
+        else
+            out += "null";
         out += '}';
     }
     out += one_line ? "]" : "\n  ]";
     key("cusps"), out += "[";
     for (int h = 1; h <= 12; ++h) {
         if (h > 1) out += ", ";
-        add_number(p.Cusp[h]);
+        append_shortest(out, p.Cusp[h]);
     }
     out += one_line ? "]}\n" : "]\n}\n";
 }

@@ -81,6 +81,11 @@ char* shortest_longitude(char* out, char* limit, float v) {
     // Longitudes are floored to hundredths: for those the digits of k / 100,
     // trailing zeros dropped, are the shortest text that reads back (any
     // shorter one is 0.01 away), and much quicker than the general search.
+    // A latitude's minus sign goes before the digits of its magnitude.
+    if (v < 0 && v > -1000.0f) {
+        *out++ = '-';
+        v = -v;
+    }
     const double scaled = static_cast<double>(v) * 100.0;
     if (!std::signbit(v) && v < 1000.0f) {
         const long k = std::lround(scaled);

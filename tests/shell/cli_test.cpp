@@ -18,6 +18,7 @@
 #include "engine/position_set.h"
 #include "persons/record.h"
 #include "shell/cli_args.h"
+#include "shell/cli_output.h"
 #include "support/headless.h"
 
 namespace {
@@ -732,12 +733,28 @@ TEST(EphemerisJsonRow, ShortestRoundTripNumbersAndMarks) {
 
 namespace {
 
+// Dates are written by hand where the digits fit, by printf elsewhere.
+TEST(DateIso, FourDigitYearsAndTwoDigitFields) {
+    struct Case {
+        int month, day, year;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {1, 2, 2000, "2000-01-02"},   {12, 31, 1582, "1582-12-31"}, {7, 4, 3, "0003-07-04"},
+        {0, 0, 0, "0000-00-00"},      {99, 99, 9999, "9999-99-99"}, {1, 1, 10000, "10000-01-01"},
+        {1, 1, -44, "-044-01-01"},    {123, 5, 2000, "2000-123-05"}, {3, -1, 2000, "2000-03--1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(date_iso(c.month, c.day, c.year), c.expected) << c.year;
+}
+
 // The quick way for hundredths gives what the general shortest text gives,
 // for every hundredth of a circle and some values that are not hundredths.
 TEST(EphemerisCsvRow, HundredthsAreWrittenAsTheGeneralShortestText) {
     std::vector<float> values;
-    for (int k = 0; k < 100000; ++k) values.push_back(static_cast<float>(k / 100.0));
-    for (float v : {0.125f, 359.999f, 999.99f, 1000.0f, 1e-30f, -0.0f, -12.5f, 0.83999634f})
+    for (int k = -99999; k < 100000; ++k) values.push_back(static_cast<float>(k / 100.0));
+    for (float v : {0.125f, 359.999f, 999.99f, 1000.0f, 1e-30f, -0.0f, -12.5f, 0.83999634f,
+                    -0.83999634f, -999.99f, -999.999f, -1000.0f, -1e-30f, -1e-7f, -0.01f})
         values.push_back(v);
     for (float v : values) {
         char buffer[40];
