@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string_view>
+#include <utility>
 
 #include "engine/calendar.h"
 #include "platform/cp437.h"
@@ -360,7 +362,9 @@ void person_from_values(ImportedPerson& p, const std::string (&v)[kColumnCount],
     take_text(p, r.Name, v[0], "name");
     take_text(p, r.City, v[6], "city");
     take_text(p, r.State, v[7], "state");
-    auto present = [&](int k) { return given[k] && !trimmed_blanks(v[k]).empty(); };
+    auto present = [&](int k) {
+        return given[k] && v[k].find_first_not_of(" \t") != std::string::npos;
+    };
     if (!present(1) || !read_iso_date(trimmed_blanks(v[1]), r.Month, r.Day, r.Year)) {
         p.refused =
             present(1) ? "the date '" + v[1] + "' is not a day of the form YYYY-MM-DD" : "no date";
@@ -443,8 +447,9 @@ std::vector<CsvRow> csv_rows(const std::string& text) {
                 while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r')
                     field += text[i++];
             } else {
-                while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r')
-                    field += text[i++];
+                const std::size_t start = i;
+                while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') ++i;
+                field.assign(text, start, i - start);
             }
             row.fields.push_back(field);
             if (i < text.size() && text[i] == ',') {
@@ -457,7 +462,7 @@ std::vector<CsvRow> csv_rows(const std::string& text) {
             in_row = false;
         }
         const bool blank = row.fields.size() == 1 && row.fields[0].empty() && !row.broken;
-        if (!blank) rows.push_back(row);
+        if (!blank) rows.push_back(std::move(row));
     }
     return rows;
 }
@@ -497,12 +502,13 @@ std::vector<ImportedPerson> read_csv(const std::string& text) {
         for (int k = 0; k < kColumnCount; ++k) {
             const int c = column_of[k];
             if (c >= 0 && static_cast<std::size_t>(c) < rows[n].fields.size()) {
-                v[k] = rows[n].fields[static_cast<std::size_t>(c)];
+                // Each column names one value at most.
+                v[k] = std::move(rows[n].fields[static_cast<std::size_t>(c)]);
                 given[k] = true;
             }
         }
         person_from_values(p, v, given);
-        people.push_back(p);
+        people.push_back(std::move(p));
     }
     return people;
 }
@@ -1074,42 +1080,58 @@ std::string exact_dmm(float value) {
 }
 
 bool read_exact_dmm(const std::string& text, const std::string& letters, float& value) {
-    std::string whole, minutes;
+    // Read in place, without temporaries: a batch reads four for every record.
+    const std::string_view all = text;
+    std::string_view whole, minutes;
     bool negative = false;
-    std::size_t at = std::string::npos;
-    for (std::size_t k = 0; k < letters.size() && at == std::string::npos; ++k) {
+    std::size_t at = std::string_view::npos;
+    for (std::size_t k = 0; k < letters.size() && at == std::string_view::npos; ++k) {
         for (char c : {letters[k], static_cast<char>(letters[k] - 'A' + 'a')}) {
-            const std::size_t found = text.find(c);
-            if (found != std::string::npos) {
+            const std::size_t found = all.find(c);
+            if (found != std::string_view::npos) {
                 at = found;
                 negative = k == 1;
             }
         }
     }
-    if (at != std::string::npos) {
-        whole = text.substr(0, at);
-        minutes = text.substr(at + 1);
+    if (at != std::string_view::npos) {
+        whole = all.substr(0, at);
+        minutes = all.substr(at + 1);
         if (minutes.size() < 2) return false;
     } else {
-        std::string body = text;
+        std::string_view body = all;
         if (!body.empty() && (body[0] == '-' || body[0] == '+')) {
             negative = body[0] == '-';
-            body = body.substr(1);
+            body.remove_prefix(1);
         }
         const std::size_t point = body.find('.');
         whole = body.substr(0, point);
-        minutes = point == std::string::npos ? "" : body.substr(point + 1);
-        if (point != std::string::npos && minutes.empty()) return false;
+        minutes = point == std::string_view::npos ? std::string_view() : body.substr(point + 1);
+        if (point != std::string_view::npos && minutes.empty()) return false;
     }
-    if (!digits_only(whole) || whole.size() > 40 || (!minutes.empty() && !digits_only(minutes)))
+    auto digits = [](std::string_view t) {
+        return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(whole) || whole.size() > 40 || (!minutes.empty() && !digits(minutes)))
         return false;
-    // The first two decimals are minutes, the rest their decimals: .295 is 29.5'.
-    const std::string mm = (minutes + "00").substr(0, 2);
-    const std::string decimal =
-        mm + "." + (minutes.size() > 2 ? minutes.substr(2) : std::string("0"));
+    // The first two decimals are minutes, the rest their decimals: .295 is
+    // 29.5'; a lone decimal is tens of minutes: .3 is 30'.
     double m = 0, w = 0;
-    std::from_chars(decimal.data(), decimal.data() + decimal.size(), m);
-    std::from_chars(whole.data(), whole.data() + whole.size(), w);
+    if (minutes.size() <= 2) {
+        if (!minutes.empty())
+            m = (minutes[0] - '0') * 10 + (minutes.size() == 2 ? minutes[1] - '0' : 0);
+    } else {
+        std::string decimal(minutes);
+        decimal.insert(2, 1, '.');
+        std::from_chars(decimal.data(), decimal.data() + decimal.size(), m);
+    }
+    if (whole.size() <= 15) {
+        long long n = 0;  // exact in a double
+        for (char c : whole) n = n * 10 + (c - '0');
+        w = static_cast<double>(n);
+    } else {
+        std::from_chars(whole.data(), whole.data() + whole.size(), w);
+    }
     if (m >= 60.0) return false;
     const double v = w + m / 60.0;
     if (!(v <= 3.4028234663852886e38)) return false;

@@ -77,6 +77,24 @@ const DmmCase dmm_cases[] = {
     {"1.2.3", "", false, 0},
     {"5x10", "NS", false, 0},
     {"51N2", "NS", false, 0},
+    {"12.3", "", true, 12.5},                // a lone decimal is tens of minutes
+    {"12.05", "", true, 12 + 5 / 60.0},
+    {"-0.00", "", true, 0},
+    {"00012.30", "", true, 12.5},
+    {"12.3045", "", true, 12 + 30.45 / 60.0},
+    {"12.59999", "", true, 12 + 59.999 / 60.0},
+    {"0.", "", false, 0},
+    {"--5", "", false, 0},
+    {"1e5", "", false, 0},
+    {" 12.30", "", false, 0},
+    {"123456789012345678", "", true, 123456789012345678.0},
+    {"0000000000000000000000000000000000012345", "", true, 12345},  // 40 digits
+    {"1234567890123456789012345678901234567890", "", false, 0},     // beyond a float
+    {"12345678901234567890123456789012345678901", "", false, 0},
+    {"90n00", "NS", true, 90},
+    {"1n2N30", "NS", false, 0},   // the lower-case letter is the one taken
+    {"12W", "WE", false, 0},
+    {"W30", "WE", false, 0},
 };
 
 class DmmText : public ::testing::TestWithParam<DmmCase> {};
