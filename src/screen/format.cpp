@@ -198,22 +198,21 @@ std::string format_deg_min(float value, const std::string& separator) {
     return text;
 }
 
-void append_deg_min(std::string& out, float magnitude) {
+char* write_deg_min(char* out, float magnitude) {
     float degrees = 0;
     const float sum = dmmss_sum(magnitude, degrees);
     long hundredths = 0;
     if (magnitude < 999 && quick_hundredths(sum, hundredths)) {
         // The carry of decimal_to_dmmss, on the same rounded digits.
         if (hundredths % 100 == 60) hundredths = (static_cast<long>(degrees) + 1) * 100;
-        char text[8];
-        char* end = std::to_chars(text, text + 4, hundredths / 100).ptr;
-        *end++ = '.';
-        *end++ = static_cast<char>('0' + hundredths / 10 % 10);
-        *end++ = static_cast<char>('0' + hundredths % 10);
-        out.append(text, end);
-        return;
+        out = std::to_chars(out, out + 3, hundredths / 100).ptr;
+        *out++ = '.';
+        *out++ = static_cast<char>('0' + hundredths / 10 % 10);
+        *out++ = static_cast<char>('0' + hundredths % 10);
+        return out;
     }
-    out += trim_blanks(format_deg_min(magnitude, "."));
+    const std::string text = trim_blanks(format_deg_min(magnitude, "."));
+    return std::copy_n(text.begin(), std::min<std::size_t>(text.size(), 48), out);
 }
 
 bool is_valid_date(int month, int day, int year) {

@@ -13,9 +13,10 @@ std::string format_numbers(const std::string& mask, const float* values, int cou
 // Degrees (or hours) and minutes in exactly 7 characters, right-aligned;
 // separator "." gives D.MM, any other separator (":" or "\xF8") D<sep>MM'.
 std::string format_deg_min(float value, const std::string& separator);
-// Appends the text of format_deg_min(magnitude, ".") without its padding.
-// Rounds once where format_deg_min rounds twice, for bulk output.
-void append_deg_min(std::string& out, float magnitude);
+// The text of format_deg_min(magnitude, ".") without its padding, written at
+// out (room for 48 characters); returns its end. Rounds once where
+// format_deg_min rounds twice, for bulk output.
+char* write_deg_min(char* out, float magnitude);
 // Decimal degrees (or hours) to the D.MM form that displays print with two
 // decimals and DEFAULT.DTA stores. Minutes that would print as 60 are carried
 // into the degrees, so 13.99861 (13 deg 59' 55") gives 14.00, not 13.60.

@@ -3,7 +3,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
+#include <string_view>
 
 #include "engine/calendar.h"
 #include "engine/zodiac.h"
@@ -14,56 +16,110 @@
 
 namespace {
 
-// D.MM (or H.MM) with a minus sign for negative values: 51.29, -0.30.
-void append_dmm(std::string& out, float value) {
-    if (value < 0) out += '-';
-    append_deg_min(out, std::fabs(value));
+// D.MM (or H.MM) with a minus sign for negative values: 51.29, -0.30;
+// written at out (room for 49 characters).
+char* write_dmm(char* out, float value) {
+    if (value < 0) *out++ = '-';
+    return write_deg_min(out, std::fabs(value));
 }
 
 std::string dmm_text(float value) {
-    std::string text;
-    append_dmm(text, value);
-    return text;
+    char text[64];
+    return std::string(text, write_dmm(text, value));
 }
 
-// The shortest text that reads back, or null; floats (most of them
-// hundredths) by the quick way of the ephemeris.
-void append_shortest(std::string& out, float value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
+// A chart's text, put together in a buffer and handed to the output string
+// a few times a chart: appending each small piece to the string directly
+// costs more than writing it.
+class ChartText {
+public:
+    explicit ChartText(std::string& out) : out_(out) {}
+    ChartText(const ChartText&) = delete;
+    ChartText& operator=(const ChartText&) = delete;
+    ~ChartText() { flush(); }
+
+    // A literal: its length is known here, so the copy is a few moves.
+    template <std::size_t N>
+    void add(const char (&text)[N]) {
+        char* at = room(N - 1);
+        std::memcpy(at, text, N - 1);
+        at_ = at + (N - 1);
     }
-    char buffer[32];
-    out.append(buffer, shortest_longitude(buffer, buffer + sizeof buffer, value));
-}
-
-void append_shortest(std::string& out, double value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    char buffer[32];
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
-
-void append_int(std::string& out, long value) {
-    char buffer[24];
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
-
-// A name field as a JSON string; plain ASCII needs no conversion.
-void append_field_json(std::string& out, const char (&field)[30]) {
-    const std::string text = field_text(field);
-    for (unsigned char c : text)
-        if (c >= 0x80) {
-            append_json_string(out, cp437_to_utf8(text));
+    void add(std::string_view text) {
+        if (text.size() > kRoom) {
+            flush();
+            out_.append(text);
             return;
         }
-    append_json_string(out, text);
+        char* at = room(text.size());
+        std::memcpy(at, text.data(), text.size());
+        at_ = at + text.size();
+    }
+    void add(char c) {
+        *room(1) = c;
+        ++at_;
+    }
+    void add_int(long value) { at_ = std::to_chars(room(24), end_, value).ptr; }
+    // The shortest text that reads back, or null; floats (most of them
+    // hundredths) by the quick way of the ephemeris.
+    void add_shortest(float value) {
+        if (!std::isfinite(value)) return add("null");
+        char* const at = room(32);
+        at_ = shortest_longitude(at, at + 32, value);
+    }
+    void add_shortest(double value) {
+        if (!std::isfinite(value)) return add("null");
+        at_ = std::to_chars(room(32), end_, value).ptr;
+    }
+    void add_dmm(float value) {
+        add('"');
+        at_ = write_dmm(room(64), value);
+        add('"');
+    }
+    void add_json(std::string_view utf8) {
+        flush();
+        append_json_string(out_, utf8);
+    }
+    // A name field as a JSON string; plain ASCII needs no conversion.
+    void add_field_json(const char (&field)[30]) {
+        const std::string text = field_text(field);
+        for (unsigned char c : text)
+            if (c >= 0x80) return add_json(cp437_to_utf8(text));
+        add_json(text);
+    }
+
+private:
+    static constexpr std::size_t kRoom = 1024;
+    char* room(std::size_t size) {
+        if (static_cast<std::size_t>(end_ - at_) < size) flush();
+        return at_;
+    }
+    void flush() {
+        out_.append(buffer_, at_);
+        at_ = buffer_;
+    }
+    std::string& out_;
+    char buffer_[kRoom];
+    char* at_ = buffer_;
+    char* const end_ = buffer_ + kRoom;
+};
+
+std::string_view truth(bool value) {
+    return value ? "true" : "false";
 }
 
-const char* truth(bool value) {
-    return value ? "true" : "false";
+// The names of the bodies and signs, made once.
+struct Names {
+    std::string body[12], sign[13];
+    Names() {
+        for (int i = 1; i <= 11; ++i) body[i] = body_name(i);
+        for (int k = 1; k <= 12; ++k) sign[k] = sign_name(k);
+    }
+};
+
+const Names& names() {
+    static const Names made;
+    return made;
 }
 
 // A CSV field: quoted when it holds a comma, quote or line break.
@@ -82,78 +138,75 @@ std::string csv_field(const std::string& text) {
 void append_chart_json(std::string& out, const ShownChart& c, bool one_line) {
     const PersonRecord& r = c.record;
     const PositionSet& p = c.positions;
-    const char* const next = one_line ? ", " : ",\n  ";
-    const char* const next_body = one_line ? ", " : ",\n    ";
+    const std::string_view next = one_line ? ", " : ",\n  ";
+    const std::string_view next_body = one_line ? ", " : ",\n    ";
+    ChartText t(out);
     bool first = true;
-    auto key = [&](const char* name) {
-        out += first ? (one_line ? "{" : "{\n  ") : next;
+    auto key = [&]<std::size_t N>(const char (&name)[N]) {
+        t.add(first ? (one_line ? "{" : "{\n  ") : next);
         first = false;
-        out += '"';
-        out += name;
-        out += "\": ";
-    };
-    auto dmm = [&](float value) {
-        out += '"';
-        append_dmm(out, value);
-        out += '"';
+        t.add('"');
+        t.add(name);
+        t.add("\": ");
     };
     int houses[12] = {};
     if (c.houses_converged) house_positions(p.BodyLongitude, p.Cusp, houses, 11);
-    if (!field_text(r.Name).empty()) key("name"), append_field_json(out, r.Name);
-    key("kind"), append_json_string(out, chart_kind_text(c.kind));
-    key("date"), append_json_string(out, date_iso(r.Month, r.Day, r.Year));
-    key("time"), dmm(r.Hour);
-    key("zone"), dmm(r.TimeZone);
-    key("zone_seconds"), append_int(out, zone_seconds(r.TimeZone));
-    key("latitude"), dmm(r.Latitude);
-    key("longitude"), dmm(r.Longitude);
+    if (!field_text(r.Name).empty()) key("name"), t.add_field_json(r.Name);
+    key("kind"), t.add_json(chart_kind_text(c.kind));
+    key("date"), t.add_json(date_iso(r.Month, r.Day, r.Year));
+    key("time"), t.add_dmm(r.Hour);
+    key("zone"), t.add_dmm(r.TimeZone);
+    key("zone_seconds"), t.add_int(zone_seconds(r.TimeZone));
+    key("latitude"), t.add_dmm(r.Latitude);
+    key("longitude"), t.add_dmm(r.Longitude);
     if (c.city && c.city->from_city && !field_text(r.City).empty()) {
-        key("city"), append_field_json(out, r.City);
-        key("state"), append_field_json(out, r.State);
-        key("tz_name"), append_json_string(out, c.city->tz_name);
-        key("summer_time"), out += truth(c.city->summer_time);
-        key("local_mean_time"), out += truth(c.city->local_mean_time);
+        key("city"), t.add_field_json(r.City);
+        key("state"), t.add_field_json(r.State);
+        key("tz_name"), t.add_json(c.city->tz_name);
+        key("summer_time"), t.add(truth(c.city->summer_time));
+        key("local_mean_time"), t.add(truth(c.city->local_mean_time));
     }
-    key("julian_day"), append_shortest(out, julian_day(r.Month, r.Day, r.Year));
+    key("julian_day"), t.add_shortest(julian_day(r.Month, r.Day, r.Year));
     key("julian_day_ut"),
-        append_shortest(out, universal_julian_day(r.Month, r.Day, r.Year, r.Hour + r.TimeZone));
-    key("sidereal_time_hours"), append_shortest(out, c.sidereal_hours);
-    key("obliquity"), append_shortest(out, c.obliquity);
-    key("houses_converged"), out += truth(c.houses_converged);
-    key("house_system"), append_json_string(out, house_system_option_name(c.houses));
-    key("zodiac"), append_json_string(out, zodiac_option_name(c.zodiac));
-    if (c.zodiac != Zodiac::kTropical) key("ayanamsa"), append_shortest(out, p.Ayanamsa);
-    key("ascendant"), append_shortest(out, p.Ascendant);
-    key("midheaven"), append_shortest(out, p.Midheaven);
-    key("bodies"), out += one_line ? "[" : "[\n    ";
+        t.add_shortest(universal_julian_day(r.Month, r.Day, r.Year, r.Hour + r.TimeZone));
+    key("sidereal_time_hours"), t.add_shortest(c.sidereal_hours);
+    key("obliquity"), t.add_shortest(c.obliquity);
+    key("houses_converged"), t.add(truth(c.houses_converged));
+    key("house_system"), t.add_json(house_system_option_name(c.houses));
+    key("zodiac"), t.add_json(zodiac_option_name(c.zodiac));
+    if (c.zodiac != Zodiac::kTropical) key("ayanamsa"), t.add_shortest(p.Ayanamsa);
+    key("ascendant"), t.add_shortest(p.Ascendant);
+    key("midheaven"), t.add_shortest(p.Midheaven);
+    key("bodies"), t.add(one_line ? "[" : "[\n    ");
     for (int i = 1; i <= 11; ++i) {
-        if (i > 1) out += next_body;
-        out += "{\"index\": ";
-        append_int(out, i);
-        out += ", \"name\": \"";
-        out += body_name(i);  // plain letters, nothing to escape
-        out += "\", \"longitude\": ";
-        append_shortest(out, p.BodyLongitude[i]);
-        out += ", \"latitude\": ";
-        append_shortest(out, p.BodyLatitude[i]);
-        out += ", \"retrograde\": ";
-        out += truth(p.RetroMark[i] == 'r');
-        out += ", \"sign\": \"";
-        out += sign_name(sign_of(p.BodyLongitude[i]));
-        out += "\", \"house\": ";
+        if (i > 1) t.add(next_body);
+        t.add("{\"index\": ");
+        t.add_int(i);
+        t.add(", \"name\": \"");
+        t.add(names().body[i]);  // plain letters, nothing to escape
+        t.add("\", \"longitude\": ");
+        t.add_shortest(p.BodyLongitude[i]);
+        t.add(", \"latitude\": ");
+        t.add_shortest(p.BodyLatitude[i]);
+        t.add(", \"retrograde\": ");
+        t.add(truth(p.RetroMark[i] == 'r'));
+        t.add(", \"sign\": \"");
+        const int sign = sign_of(p.BodyLongitude[i]);
+        t.add(sign >= 1 && sign <= 12 ? std::string_view(names().sign[sign]) : std::string_view());
+        t.add("\", \"house\": ");
         if (c.houses_converged)
-            append_int(out, houses[i]);
+            t.add_int(houses[i]);
         else
-            out += "null";
-        out += '}';
+            t.add("null");
+        t.add('}');
     }
-    out += one_line ? "]" : "\n  ]";
-    key("cusps"), out += "[";
+    t.add(one_line ? "]" : "\n  ]");
+    key("cusps"), t.add('[');
     for (int h = 1; h <= 12; ++h) {
-        if (h > 1) out += ", ";
-        append_shortest(out, p.Cusp[h]);
+        if (h > 1) t.add(", ");
+        t.add_shortest(p.Cusp[h]);
     }
-    out += one_line ? "]}\n" : "]\n}\n";
+    t.add(one_line ? "]}\n" : "]\n}\n");
 }
 
 const std::string& chart_csv_header() {
@@ -194,7 +247,7 @@ void append_chart_csv(std::string& out, const ShownChart& c) {
         out += "," + v;
     for (int i = 1; i <= 11; ++i) {
         out += "," + shortest(p.BodyLongitude[i]) + "," + shortest(p.BodyLatitude[i]) + "," +
-               truth(p.RetroMark[i] == 'r') + "," + sign_name(sign_of(p.BodyLongitude[i])) + "," +
+               std::string(truth(p.RetroMark[i] == 'r')) + "," + sign_name(sign_of(p.BodyLongitude[i])) + "," +
                (c.houses_converged ? std::to_string(houses[i]) : std::string());
     }
     for (int h = 1; h <= 12; ++h) out += "," + shortest(p.Cusp[h]);

@@ -88,7 +88,8 @@ char* shortest_longitude(char* out, char* limit, float v) {
     }
     const double scaled = static_cast<double>(v) * 100.0;
     if (!std::signbit(v) && v < 1000.0f) {
-        const long k = std::lround(scaled);
+        // Rounded by hand (v is not negative here): lround is a call.
+        const auto k = static_cast<long>(scaled + 0.5);
         if (static_cast<float>(k / 100.0) == v) {
             out = std::to_chars(out, limit, k / 100).ptr;
             const int cents = static_cast<int>(k % 100);

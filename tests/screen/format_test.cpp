@@ -100,13 +100,11 @@ std::string reference_deg_min(float magnitude) {
 }
 
 std::string quick_deg_min(float magnitude) {
-    std::string text = "keep ";
-    append_deg_min(text, magnitude);
-    EXPECT_EQ(text.substr(0, 5), "keep ");
-    return text.substr(5);
+    char text[48];
+    return std::string(text, write_deg_min(text, magnitude));
 }
 
-TEST(AppendDegMin, EdgesAsTheMaskFormatterAndByHand) {
+TEST(WriteDegMin, EdgesAsTheMaskFormatterAndByHand) {
     const std::vector<DegMinCase> cases = {
         {0.0f, "", "0.00"},
         {-0.0f, "", "0.00"},
@@ -140,7 +138,7 @@ TEST(AppendDegMin, EdgesAsTheMaskFormatterAndByHand) {
     }
 }
 
-TEST(AppendDegMin, SweepsAndRandomValuesAsTheMaskFormatter) {
+TEST(WriteDegMin, SweepsAndRandomValuesAsTheMaskFormatter) {
     std::vector<float> values;
     // Every seventh second of arc of the circle, every minute to 999 and
     // the hundredths a file gives, each with its float neighbours.

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -760,6 +761,32 @@ TEST(EphemerisCsvRow, HundredthsAreWrittenAsTheGeneralShortestText) {
         char buffer[40];
         const std::string quick(buffer, shortest_longitude(buffer, buffer + sizeof buffer, v));
         ASSERT_EQ(quick, shortest(v)) << v;
+    }
+}
+
+// Beyond hundredths (cusps, the ascendant, sidereal time): random floats
+// over the quick range and its ends, each with its neighbours, as the
+// general shortest text gives them.
+TEST(EphemerisCsvRow, AnyFloatIsWrittenAsTheGeneralShortestText) {
+    std::vector<float> values = {0.001f, 0.00099999f, 999.99994f, 1000.0f, 0.0015f, 0.5f,
+                                 1.0f,   2.0f,        4.0f,       512.0f,  0.25f,   23.44569f,
+                                 87.26001f, 121.534546f, 0.8092448f, 1.4654948f};
+    std::mt19937 random(30);
+    std::uniform_real_distribution<float> circle(0.0f, 1000.0f);
+    std::uniform_real_distribution<float> exponent(-3.5f, 3.5f);
+    for (int k = 0; k < 100000; ++k) values.push_back(circle(random));
+    for (int k = 0; k < 100000; ++k) values.push_back(std::pow(10.0f, exponent(random)));
+    const std::size_t drawn = values.size();
+    for (std::size_t i = 0; i < drawn; ++i) {
+        values.push_back(std::nextafter(values[i], 0.0f));
+        values.push_back(std::nextafter(values[i], 1e30f));
+    }
+    for (float v : values) {
+        for (float w : {v, -v}) {
+            char buffer[40];
+            const std::string quick(buffer, shortest_longitude(buffer, buffer + sizeof buffer, w));
+            ASSERT_EQ(quick, shortest(w)) << w;
+        }
     }
 }
 
