@@ -363,7 +363,10 @@ void person_from_values(ImportedPerson& p, const std::string (&v)[kColumnCount],
     take_text(p, r.City, v[6], "city");
     take_text(p, r.State, v[7], "state");
     auto present = [&](int k) {
-        return given[k] && v[k].find_first_not_of(" \t") != std::string::npos;
+        if (!given[k]) return false;
+        for (char c : v[k])
+            if (c != ' ' && c != '\t') return true;
+        return false;
     };
     if (!present(1) || !read_iso_date(trimmed_blanks(v[1]), r.Month, r.Day, r.Year)) {
         p.refused =
@@ -421,6 +424,7 @@ std::vector<CsvRow> csv_rows(const std::string& text) {
     while (i < text.size()) {
         CsvRow row;
         row.line = line;
+        row.fields.reserve(kColumnCount);
         std::string field;
         bool in_row = true;
         while (in_row) {
@@ -451,7 +455,7 @@ std::vector<CsvRow> csv_rows(const std::string& text) {
                 while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') ++i;
                 field.assign(text, start, i - start);
             }
-            row.fields.push_back(field);
+            row.fields.push_back(std::move(field));
             if (i < text.size() && text[i] == ',') {
                 ++i;
                 continue;
@@ -1110,7 +1114,9 @@ bool read_exact_dmm(const std::string& text, const std::string& letters, float& 
         if (point != std::string_view::npos && minutes.empty()) return false;
     }
     auto digits = [](std::string_view t) {
-        return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+        for (char c : t)
+            if (c < '0' || c > '9') return false;
+        return !t.empty();
     };
     if (!digits(whole) || whole.size() > 40 || (!minutes.empty() && !digits(minutes)))
         return false;

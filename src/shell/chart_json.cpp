@@ -138,12 +138,13 @@ std::string csv_field(const std::string& text) {
 void append_chart_json(std::string& out, const ShownChart& c, bool one_line) {
     const PersonRecord& r = c.record;
     const PositionSet& p = c.positions;
-    const std::string_view next = one_line ? ", " : ",\n  ";
-    const std::string_view next_body = one_line ? ", " : ",\n    ";
     ChartText t(out);
     bool first = true;
     auto key = [&]<std::size_t N>(const char (&name)[N]) {
-        t.add(first ? (one_line ? "{" : "{\n  ") : next);
+        if (first)
+            one_line ? t.add("{") : t.add("{\n  ");
+        else
+            one_line ? t.add(", ") : t.add(",\n  ");
         first = false;
         t.add('"');
         t.add(name);
@@ -177,9 +178,9 @@ void append_chart_json(std::string& out, const ShownChart& c, bool one_line) {
     if (c.zodiac != Zodiac::kTropical) key("ayanamsa"), t.add_shortest(p.Ayanamsa);
     key("ascendant"), t.add_shortest(p.Ascendant);
     key("midheaven"), t.add_shortest(p.Midheaven);
-    key("bodies"), t.add(one_line ? "[" : "[\n    ");
+    key("bodies"), one_line ? t.add("[") : t.add("[\n    ");
     for (int i = 1; i <= 11; ++i) {
-        if (i > 1) t.add(next_body);
+        if (i > 1) one_line ? t.add(", ") : t.add(",\n    ");
         t.add("{\"index\": ");
         t.add_int(i);
         t.add(", \"name\": \"");
@@ -200,13 +201,13 @@ void append_chart_json(std::string& out, const ShownChart& c, bool one_line) {
             t.add("null");
         t.add('}');
     }
-    t.add(one_line ? "]" : "\n  ]");
+    one_line ? t.add("]") : t.add("\n  ]");
     key("cusps"), t.add('[');
     for (int h = 1; h <= 12; ++h) {
         if (h > 1) t.add(", ");
         t.add_shortest(p.Cusp[h]);
     }
-    t.add(one_line ? "]}\n" : "]\n}\n");
+    one_line ? t.add("]}\n") : t.add("]\n}\n");
 }
 
 const std::string& chart_csv_header() {

@@ -91,7 +91,10 @@ char* shortest_longitude(char* out, char* limit, float v) {
         // Rounded by hand (v is not negative here): lround is a call.
         const auto k = static_cast<long>(scaled + 0.5);
         if (static_cast<float>(k / 100.0) == v) {
-            out = std::to_chars(out, limit, k / 100).ptr;
+            const long whole = k / 100;  // below 1000
+            if (whole >= 100) *out++ = static_cast<char>('0' + whole / 100);
+            if (whole >= 10) *out++ = static_cast<char>('0' + whole / 10 % 10);
+            *out++ = static_cast<char>('0' + whole % 10);
             const int cents = static_cast<int>(k % 100);
             if (cents != 0) {
                 *out++ = '.';
