@@ -105,6 +105,9 @@ struct Pipeline {
     std::condition_variable room;      // the reader waits for room in flight
     std::deque<std::unique_ptr<Block>> waiting;
     std::map<long, std::unique_ptr<Block>> done;
+    // Blocks written, kept for the reader with the room their text took:
+    // a block's text allocated anew each time costs page faults.
+    std::vector<std::unique_ptr<Block>> spare;
     long in_flight = 0;
     bool input_done = false;
     // The city bank's answers, found once for all workers.
@@ -433,9 +436,12 @@ int run_batch(int argc, char** argv, std::ostream& out, std::ostream& err) {
                         << std::flush;
                 }
             }
+            block->output.clear();
+            block->messages.clear();
             {
                 const std::lock_guard<std::mutex> hold(pipeline.lock);
                 --pipeline.in_flight;
+                pipeline.spare.push_back(std::move(block));
             }
             pipeline.room.notify_one();
         }
@@ -443,11 +449,21 @@ int run_batch(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
     const long most_in_flight = static_cast<long>(threads) * kBlocksPerWorker;
     for (long number = 0;; ++number) {
-        auto block = std::make_unique<Block>();
-        block->number = number;
-        if (!reader.next(block->raw)) break;
+        RawBlock raw;
+        if (!reader.next(raw)) break;
         std::unique_lock<std::mutex> hold(pipeline.lock);
         pipeline.room.wait(hold, [&] { return pipeline.in_flight < most_in_flight; });
+        std::unique_ptr<Block> block;
+        if (pipeline.spare.empty()) {
+            block = std::make_unique<Block>();
+        } else {
+            block = std::move(pipeline.spare.back());
+            pipeline.spare.pop_back();
+        }
+        block->number = number;
+        block->raw = std::move(raw);
+        block->count = 0;
+        block->refused = 0;
         ++pipeline.in_flight;
         pipeline.waiting.push_back(std::move(block));
         hold.unlock();
