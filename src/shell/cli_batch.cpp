@@ -254,7 +254,7 @@ public:
 
 private:
     bool read_line() {
-        if (!file_read_line(file_, line_)) return false;
+        if (!file_read_line(file_, buffer_, line_)) return false;
         ++line_number_;
         bytes_.fetch_add(static_cast<long>(line_.size()) + 1, std::memory_order_relaxed);
         return true;
@@ -262,6 +262,7 @@ private:
 
     File& file_;
     InputFormat format_;
+    LineBuffer buffer_;
     std::string line_;
     std::string header_;
     int line_number_ = 0;
