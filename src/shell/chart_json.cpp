@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 #include <string_view>
 
 #include "engine/calendar.h"
@@ -21,11 +20,6 @@ namespace {
 char* write_dmm(char* out, float value) {
     if (value < 0) *out++ = '-';
     return write_deg_min(out, std::fabs(value));
-}
-
-std::string dmm_text(float value) {
-    char text[64];
-    return std::string(text, write_dmm(text, value));
 }
 
 // A chart's text, put together in a buffer and handed to the output string
@@ -71,11 +65,7 @@ public:
         if (!std::isfinite(value)) return add("null");
         at_ = std::to_chars(room(32), end_, value).ptr;
     }
-    void add_dmm(float value) {
-        add('"');
-        at_ = write_dmm(room(64), value);
-        add('"');
-    }
+    void add_dmm(float value) { at_ = write_dmm(room(64), value); }
     void add_json(std::string_view utf8) {
         flush();
         append_json_string(out_, utf8);
@@ -155,11 +145,11 @@ void append_chart_json(std::string& out, const ShownChart& c, bool one_line) {
     if (!field_text(r.Name).empty()) key("name"), t.add_field_json(r.Name);
     key("kind"), t.add_json(chart_kind_text(c.kind));
     key("date"), t.add_json(date_iso(r.Month, r.Day, r.Year));
-    key("time"), t.add_dmm(r.Hour);
-    key("zone"), t.add_dmm(r.TimeZone);
+    key("time"), t.add('"'), t.add_dmm(r.Hour), t.add('"');
+    key("zone"), t.add('"'), t.add_dmm(r.TimeZone), t.add('"');
     key("zone_seconds"), t.add_int(zone_seconds(r.TimeZone));
-    key("latitude"), t.add_dmm(r.Latitude);
-    key("longitude"), t.add_dmm(r.Longitude);
+    key("latitude"), t.add('"'), t.add_dmm(r.Latitude), t.add('"');
+    key("longitude"), t.add('"'), t.add_dmm(r.Longitude), t.add('"');
     if (c.city && c.city->from_city && !field_text(r.City).empty()) {
         key("city"), t.add_field_json(r.City);
         key("state"), t.add_field_json(r.State);
@@ -233,26 +223,37 @@ void append_chart_csv(std::string& out, const ShownChart& c) {
     const PositionSet& p = c.positions;
     int houses[12] = {};
     if (c.houses_converged) house_positions(p.BodyLongitude, p.Cusp, houses, 11);
-    out += csv_field(cp437_to_utf8(field_text(r.Name)));
-    for (const std::string& v : std::initializer_list<std::string>{
-             csv_field(chart_kind_text(c.kind)), date_iso(r.Month, r.Day, r.Year), dmm_text(r.Hour),
-             dmm_text(r.TimeZone), std::to_string(zone_seconds(r.TimeZone)), dmm_text(r.Latitude),
-             dmm_text(r.Longitude), shortest(julian_day(r.Month, r.Day, r.Year)),
-             shortest(universal_julian_day(r.Month, r.Day, r.Year, r.Hour + r.TimeZone)),
-             shortest(c.sidereal_hours), shortest(c.obliquity),
-             std::string(truth(c.houses_converged)),
-             std::string(house_system_option_name(c.houses)),
-             std::string(zodiac_option_name(c.zodiac)),
-             c.zodiac != Zodiac::kTropical ? shortest(p.Ayanamsa) : std::string(),
-             shortest(p.Ascendant), shortest(p.Midheaven)})
-        out += "," + v;
+    ChartText t(out);
+    t.add(csv_field(cp437_to_utf8(field_text(r.Name))));
+    t.add(','), t.add(csv_field(chart_kind_text(c.kind)));
+    t.add(','), t.add(date_iso(r.Month, r.Day, r.Year));
+    t.add(','), t.add_dmm(r.Hour);
+    t.add(','), t.add_dmm(r.TimeZone);
+    t.add(','), t.add_int(zone_seconds(r.TimeZone));
+    t.add(','), t.add_dmm(r.Latitude);
+    t.add(','), t.add_dmm(r.Longitude);
+    t.add(','), t.add_shortest(julian_day(r.Month, r.Day, r.Year));
+    t.add(','), t.add_shortest(universal_julian_day(r.Month, r.Day, r.Year, r.Hour + r.TimeZone));
+    t.add(','), t.add_shortest(c.sidereal_hours);
+    t.add(','), t.add_shortest(c.obliquity);
+    t.add(','), t.add(truth(c.houses_converged));
+    t.add(','), t.add(house_system_option_name(c.houses));
+    t.add(','), t.add(zodiac_option_name(c.zodiac));
+    t.add(',');
+    if (c.zodiac != Zodiac::kTropical) t.add_shortest(p.Ayanamsa);
+    t.add(','), t.add_shortest(p.Ascendant);
+    t.add(','), t.add_shortest(p.Midheaven);
     for (int i = 1; i <= 11; ++i) {
-        out += "," + shortest(p.BodyLongitude[i]) + "," + shortest(p.BodyLatitude[i]) + "," +
-               std::string(truth(p.RetroMark[i] == 'r')) + "," + sign_name(sign_of(p.BodyLongitude[i])) + "," +
-               (c.houses_converged ? std::to_string(houses[i]) : std::string());
+        t.add(','), t.add_shortest(p.BodyLongitude[i]);
+        t.add(','), t.add_shortest(p.BodyLatitude[i]);
+        t.add(','), t.add(truth(p.RetroMark[i] == 'r'));
+        const int sign = sign_of(p.BodyLongitude[i]);
+        t.add(','), t.add(sign >= 1 && sign <= 12 ? std::string_view(names().sign[sign]) : "");
+        t.add(',');
+        if (c.houses_converged) t.add_int(houses[i]);
     }
-    for (int h = 1; h <= 12; ++h) out += "," + shortest(p.Cusp[h]);
-    out += "\n";
+    for (int h = 1; h <= 12; ++h) t.add(','), t.add_shortest(p.Cusp[h]);
+    t.add('\n');
 }
 
 void append_chart_error(std::string& out, bool csv, int line, const std::string& reason) {
