@@ -340,14 +340,26 @@ void record_values(const PersonRecord& r, std::string (&v)[kColumnCount]) {
 
 bool read_iso_date(const std::string& text, std::int16_t& month, std::int16_t& day,
                    std::int16_t& year) {
+    // Read in place: a batch reads one for every record.
     const bool negative = !text.empty() && text[0] == '-';
-    const std::string t = negative ? text.substr(1) : text;
+    const std::string_view t = std::string_view(text).substr(negative ? 1 : 0);
     const std::size_t a = t.find('-');
-    const std::size_t b = a == std::string::npos ? a : t.find('-', a + 1);
-    if (b == std::string::npos || a < 4 || a > 5 || b != a + 3 || t.size() != b + 3) return false;
-    const std::string y = t.substr(0, a), m = t.substr(a + 1, 2), d = t.substr(b + 1, 2);
-    if (!digits_only(y) || !digits_only(m) || !digits_only(d)) return false;
-    const int yy = (negative ? -1 : 1) * std::stoi(y), mm = std::stoi(m), dd = std::stoi(d);
+    const std::size_t b = a == std::string_view::npos ? a : t.find('-', a + 1);
+    if (b == std::string_view::npos || a < 4 || a > 5 || b != a + 3 || t.size() != b + 3)
+        return false;
+    // The value of a field of digits (at most five), or -1.
+    auto number = [](std::string_view digits) {
+        int value = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return -1;
+            value = value * 10 + (c - '0');
+        }
+        return value;
+    };
+    const int y = number(t.substr(0, a)), m = number(t.substr(a + 1, 2)),
+              d = number(t.substr(b + 1, 2));
+    if (y < 0 || m < 0 || d < 0) return false;
+    const int yy = (negative ? -1 : 1) * y, mm = m, dd = d;
     if (!engine_day_exists(mm, dd, yy)) return false;
     month = static_cast<std::int16_t>(mm);
     day = static_cast<std::int16_t>(dd);
