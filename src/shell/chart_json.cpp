@@ -67,6 +67,18 @@ public:
     }
     void add_dmm(float value) { at_ = write_dmm(room(64), value); }
     void add_json(std::string_view utf8) {
+        // Most texts (the kind, the date, names) have nothing to escape.
+        bool plain = utf8.size() <= 256;
+        for (std::size_t i = 0; plain && i < utf8.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(utf8[i]);
+            plain = c >= 0x20 && c != '"' && c != '\\';
+        }
+        if (plain) {
+            add('"');
+            add(utf8);
+            add('"');
+            return;
+        }
         flush();
         append_json_string(out_, utf8);
     }
@@ -79,7 +91,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kRoom = 1024;
+    static constexpr std::size_t kRoom = 4096;  // a chart's line, most often
     char* room(std::size_t size) {
         if (static_cast<std::size_t>(end_ - at_) < size) flush();
         return at_;
