@@ -448,7 +448,9 @@ int run_batch(int argc, char** argv, std::ostream& out, std::ostream& err) {
         }
     });
 
-    const long most_in_flight = static_cast<long>(threads) * kBlocksPerWorker;
+    // Four at least: with one worker, two would leave it waiting whenever the
+    // writer or the reader is slow to wake.
+    const long most_in_flight = std::max(4L, static_cast<long>(threads) * kBlocksPerWorker);
     for (long number = 0;; ++number) {
         RawBlock raw;
         if (!reader.next(raw)) break;
