@@ -505,6 +505,7 @@ std::vector<ImportedPerson> read_csv(const std::string& text) {
             first = 1;
         }
     }
+    people.reserve(rows.size() - first);
     for (std::size_t n = first; n < rows.size(); ++n) {
         ImportedPerson p;
         p.line = rows[n].line;
