@@ -662,20 +662,25 @@ bool compute_positions_and_houses(const PersonRecord& record, float universal_ho
 
 void house_positions(const float* longitudes, const float* cusps, int* result, int upper_index) {
     // Each house's start, width and end from the Ascendant, once for all bodies.
-    float start[13], width[13], end[13];
+    float start[13], stop[13], end[13];
     for (int h = 1; h <= 12; ++h) {
         const int next = h == 12 ? 1 : h + 1;
         start[h] = float_modulo(cusps[h] - cusps[1], 360.0f);
-        width[h] = float_modulo(cusps[next] - cusps[h], 360.0f);
+        const float width = float_modulo(cusps[next] - cusps[h], 360.0f);
+        stop[h] = start[h] + width;
         end[h] = float_modulo(cusps[next] - cusps[1], 360.0f);
     }
     for (int i = 1; i <= upper_index; ++i) {
         const float d = float_modulo(longitudes[i] - cusps[1], 360.0f);
+        // The last house that holds the body; chosen without branches, which
+        // a body's place would make unforeseeable.
+        int house = result[i];
         for (int h = 1; h <= 12; ++h) {
             // start + width can round past a body that sits exactly on the
             // next cusp; such a body lies in no open house.
-            const bool on_next_cusp = d == end[h];
-            if (start[h] < d && d < start[h] + width[h] && !on_next_cusp) result[i] = h;
+            const bool inside = (start[h] < d) & (d < stop[h]) & (d != end[h]);
+            house = inside ? h : house;
         }
+        result[i] = house;
     }
 }

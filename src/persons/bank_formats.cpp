@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string_view>
+#include <utility>
 
 #include "engine/calendar.h"
 #include "platform/cp437.h"
@@ -338,14 +340,26 @@ void record_values(const PersonRecord& r, std::string (&v)[kColumnCount]) {
 
 bool read_iso_date(const std::string& text, std::int16_t& month, std::int16_t& day,
                    std::int16_t& year) {
+    // Read in place: a batch reads one for every record.
     const bool negative = !text.empty() && text[0] == '-';
-    const std::string t = negative ? text.substr(1) : text;
+    const std::string_view t = std::string_view(text).substr(negative ? 1 : 0);
     const std::size_t a = t.find('-');
-    const std::size_t b = a == std::string::npos ? a : t.find('-', a + 1);
-    if (b == std::string::npos || a < 4 || a > 5 || b != a + 3 || t.size() != b + 3) return false;
-    const std::string y = t.substr(0, a), m = t.substr(a + 1, 2), d = t.substr(b + 1, 2);
-    if (!digits_only(y) || !digits_only(m) || !digits_only(d)) return false;
-    const int yy = (negative ? -1 : 1) * std::stoi(y), mm = std::stoi(m), dd = std::stoi(d);
+    const std::size_t b = a == std::string_view::npos ? a : t.find('-', a + 1);
+    if (b == std::string_view::npos || a < 4 || a > 5 || b != a + 3 || t.size() != b + 3)
+        return false;
+    // The value of a field of digits (at most five), or -1.
+    auto number = [](std::string_view digits) {
+        int value = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return -1;
+            value = value * 10 + (c - '0');
+        }
+        return value;
+    };
+    const int y = number(t.substr(0, a)), m = number(t.substr(a + 1, 2)),
+              d = number(t.substr(b + 1, 2));
+    if (y < 0 || m < 0 || d < 0) return false;
+    const int yy = (negative ? -1 : 1) * y, mm = m, dd = d;
     if (!engine_day_exists(mm, dd, yy)) return false;
     month = static_cast<std::int16_t>(mm);
     day = static_cast<std::int16_t>(dd);
@@ -360,7 +374,12 @@ void person_from_values(ImportedPerson& p, const std::string (&v)[kColumnCount],
     take_text(p, r.Name, v[0], "name");
     take_text(p, r.City, v[6], "city");
     take_text(p, r.State, v[7], "state");
-    auto present = [&](int k) { return given[k] && !trimmed_blanks(v[k]).empty(); };
+    auto present = [&](int k) {
+        if (!given[k]) return false;
+        for (char c : v[k])
+            if (c != ' ' && c != '\t') return true;
+        return false;
+    };
     if (!present(1) || !read_iso_date(trimmed_blanks(v[1]), r.Month, r.Day, r.Year)) {
         p.refused =
             present(1) ? "the date '" + v[1] + "' is not a day of the form YYYY-MM-DD" : "no date";
@@ -417,6 +436,7 @@ std::vector<CsvRow> csv_rows(const std::string& text) {
     while (i < text.size()) {
         CsvRow row;
         row.line = line;
+        row.fields.reserve(kColumnCount);
         std::string field;
         bool in_row = true;
         while (in_row) {
@@ -443,10 +463,11 @@ std::vector<CsvRow> csv_rows(const std::string& text) {
                 while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r')
                     field += text[i++];
             } else {
-                while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r')
-                    field += text[i++];
+                const std::size_t start = i;
+                while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') ++i;
+                field.assign(text, start, i - start);
             }
-            row.fields.push_back(field);
+            row.fields.push_back(std::move(field));
             if (i < text.size() && text[i] == ',') {
                 ++i;
                 continue;
@@ -457,7 +478,7 @@ std::vector<CsvRow> csv_rows(const std::string& text) {
             in_row = false;
         }
         const bool blank = row.fields.size() == 1 && row.fields[0].empty() && !row.broken;
-        if (!blank) rows.push_back(row);
+        if (!blank) rows.push_back(std::move(row));
     }
     return rows;
 }
@@ -484,6 +505,7 @@ std::vector<ImportedPerson> read_csv(const std::string& text) {
             first = 1;
         }
     }
+    people.reserve(rows.size() - first);
     for (std::size_t n = first; n < rows.size(); ++n) {
         ImportedPerson p;
         p.line = rows[n].line;
@@ -497,12 +519,13 @@ std::vector<ImportedPerson> read_csv(const std::string& text) {
         for (int k = 0; k < kColumnCount; ++k) {
             const int c = column_of[k];
             if (c >= 0 && static_cast<std::size_t>(c) < rows[n].fields.size()) {
-                v[k] = rows[n].fields[static_cast<std::size_t>(c)];
+                // Each column names one value at most.
+                v[k] = std::move(rows[n].fields[static_cast<std::size_t>(c)]);
                 given[k] = true;
             }
         }
         person_from_values(p, v, given);
-        people.push_back(p);
+        people.push_back(std::move(p));
     }
     return people;
 }
@@ -1105,42 +1128,60 @@ std::string exact_dmm(float value) {
 }
 
 bool read_exact_dmm(const std::string& text, const std::string& letters, float& value) {
-    std::string whole, minutes;
+    // Read in place, without temporaries: a batch reads four for every record.
+    const std::string_view all = text;
+    std::string_view whole, minutes;
     bool negative = false;
-    std::size_t at = std::string::npos;
-    for (std::size_t k = 0; k < letters.size() && at == std::string::npos; ++k) {
+    std::size_t at = std::string_view::npos;
+    for (std::size_t k = 0; k < letters.size() && at == std::string_view::npos; ++k) {
         for (char c : {letters[k], static_cast<char>(letters[k] - 'A' + 'a')}) {
-            const std::size_t found = text.find(c);
-            if (found != std::string::npos) {
+            const std::size_t found = all.find(c);
+            if (found != std::string_view::npos) {
                 at = found;
                 negative = k == 1;
             }
         }
     }
-    if (at != std::string::npos) {
-        whole = text.substr(0, at);
-        minutes = text.substr(at + 1);
+    if (at != std::string_view::npos) {
+        whole = all.substr(0, at);
+        minutes = all.substr(at + 1);
         if (minutes.size() < 2) return false;
     } else {
-        std::string body = text;
+        std::string_view body = all;
         if (!body.empty() && (body[0] == '-' || body[0] == '+')) {
             negative = body[0] == '-';
-            body = body.substr(1);
+            body.remove_prefix(1);
         }
         const std::size_t point = body.find('.');
         whole = body.substr(0, point);
-        minutes = point == std::string::npos ? "" : body.substr(point + 1);
-        if (point != std::string::npos && minutes.empty()) return false;
+        minutes = point == std::string_view::npos ? std::string_view() : body.substr(point + 1);
+        if (point != std::string_view::npos && minutes.empty()) return false;
     }
-    if (!digits_only(whole) || whole.size() > 40 || (!minutes.empty() && !digits_only(minutes)))
+    auto digits = [](std::string_view t) {
+        for (char c : t)
+            if (c < '0' || c > '9') return false;
+        return !t.empty();
+    };
+    if (!digits(whole) || whole.size() > 40 || (!minutes.empty() && !digits(minutes)))
         return false;
-    // The first two decimals are minutes, the rest their decimals: .295 is 29.5'.
-    const std::string mm = (minutes + "00").substr(0, 2);
-    const std::string decimal =
-        mm + "." + (minutes.size() > 2 ? minutes.substr(2) : std::string("0"));
+    // The first two decimals are minutes, the rest their decimals: .295 is
+    // 29.5'; a lone decimal is tens of minutes: .3 is 30'.
     double m = 0, w = 0;
-    std::from_chars(decimal.data(), decimal.data() + decimal.size(), m);
-    std::from_chars(whole.data(), whole.data() + whole.size(), w);
+    if (minutes.size() <= 2) {
+        if (!minutes.empty())
+            m = (minutes[0] - '0') * 10 + (minutes.size() == 2 ? minutes[1] - '0' : 0);
+    } else {
+        std::string decimal(minutes);
+        decimal.insert(2, 1, '.');
+        std::from_chars(decimal.data(), decimal.data() + decimal.size(), m);
+    }
+    if (whole.size() <= 15) {
+        long long n = 0;  // exact in a double
+        for (char c : whole) n = n * 10 + (c - '0');
+        w = static_cast<double>(n);
+    } else {
+        std::from_chars(whole.data(), whole.data() + whole.size(), w);
+    }
     if (m >= 60.0) return false;
     const double v = w + m / 60.0;
     if (!(v <= 3.4028234663852886e38)) return false;

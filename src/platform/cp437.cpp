@@ -528,8 +528,14 @@ const std::uint16_t windows_1252[32] = {
 
 bool is_utf8(const std::string& bytes) {
     std::size_t i = 0;
-    while (i < bytes.size())
+    while (i < bytes.size()) {
+        // Plain ASCII, nearly all of a data file, is taken a byte at a time.
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         if (next_code_point(bytes, i) < 0) return false;
+    }
     return true;
 }
 

@@ -372,6 +372,38 @@ bool file_read_line(File& file, std::string& line) {
     return true;
 }
 
+bool file_read_line(File& file, LineBuffer& buffer, std::string& line) {
+    line.clear();
+    if (!file.fp || !readable(file.mode) || buffer.bytes.empty()) return false;
+    for (bool started = false;;) {
+        if (buffer.at == buffer.size) {
+            buffer.at = 0;
+            buffer.size = std::fread(buffer.bytes.data(), 1, buffer.bytes.size(), file.fp);
+            if (buffer.size == 0) return started;
+        }
+        const char* const begin = buffer.bytes.data() + buffer.at;
+        const char* const end = buffer.bytes.data() + buffer.size;
+        if (buffer.after_return) {
+            buffer.after_return = false;
+            if (*begin == '\n') {
+                ++buffer.at;
+                continue;
+            }
+        }
+        started = true;
+        const void* const feed = std::memchr(begin, '\n', static_cast<std::size_t>(end - begin));
+        const char* stop = feed ? static_cast<const char*>(feed) : end;
+        if (const void* const cr = std::memchr(begin, '\r', static_cast<std::size_t>(stop - begin)))
+            stop = static_cast<const char*>(cr);
+        line.append(begin, stop);
+        buffer.at = static_cast<std::size_t>(stop - buffer.bytes.data());
+        if (stop == end) continue;  // the line goes on in the next buffer
+        buffer.after_return = *stop == '\r';
+        ++buffer.at;
+        return true;
+    }
+}
+
 int file_write_text(File& file, const std::string& text) {
     return write_bytes(file, -1, text.data(), text.size());
 }

@@ -44,6 +44,15 @@ bool file_read_record(File& file, long record, void* buffer);
 int file_write_record(File& file, long record, const void* buffer);
 // Text lines ended by CR LF, LF or CR; any bytes (NUL included) are kept.
 bool file_read_line(File& file, std::string& line);
+// The same lines read a buffer at a time, for long inputs (a batch's): for
+// a file that nothing else reads meanwhile.
+struct LineBuffer {
+    explicit LineBuffer(std::size_t size = 1 << 16) : bytes(size) {}
+    std::vector<char> bytes;
+    std::size_t at = 0, size = 0;
+    bool after_return = false;  // the last line ended at a CR: a LF next is part of its end
+};
+bool file_read_line(File& file, LineBuffer& buffer, std::string& line);
 int file_write_text(File& file, const std::string& text);
 
 // The existing name in the current directory that matches `name` whatever its

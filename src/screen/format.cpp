@@ -128,6 +128,30 @@ std::string format_field(const Field& f, float value) {
     return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 
+// decimal_to_dmmss before its carry: degrees and minutes with the seconds
+// rounded into the hundredths of the minutes.
+float dmmss_sum(float x, float& degrees) {
+    degrees = std::trunc(x);
+    float minutes_exact = (x - degrees) * 60;
+    float minutes = std::trunc(minutes_exact);
+    float seconds = (minutes_exact - minutes) * 60;
+    return degrees + (minutes + (seconds + 0.5f) / 100) / 100;
+}
+
+// The magnitude in hundredths as round_decimal(magnitude, 2) rounds it, found
+// without its digits; false where this cannot tell. Below 1000 the shortest
+// digits are within half a float step, 0.0031 hundredths, of the value, so
+// they round the same way unless the value is next to a half hundredth.
+bool quick_hundredths(float magnitude, long& hundredths) {
+    if (!(magnitude >= 0 && magnitude < 1000)) return false;
+    const double scaled = static_cast<double>(magnitude) * 100.0;  // exact
+    const double below = std::floor(scaled);
+    const double part = scaled - below;
+    if (std::fabs(part - 0.5) < 0.01) return false;
+    hundredths = static_cast<long>(below) + (part > 0.5 ? 1 : 0);
+    return true;
+}
+
 std::string without_blanks(const std::string& text) {
     std::string out;
     for (char c : text)
@@ -172,6 +196,23 @@ std::string format_deg_min(float value, const std::string& separator) {
     }
     if (text.size() < 7) text.insert(0, 7 - text.size(), ' ');
     return text;
+}
+
+char* write_deg_min(char* out, float magnitude) {
+    float degrees = 0;
+    const float sum = dmmss_sum(magnitude, degrees);
+    long hundredths = 0;
+    if (magnitude < 999 && quick_hundredths(sum, hundredths)) {
+        // The carry of decimal_to_dmmss, on the same rounded digits.
+        if (hundredths % 100 == 60) hundredths = (static_cast<long>(degrees) + 1) * 100;
+        out = std::to_chars(out, out + 3, hundredths / 100).ptr;
+        *out++ = '.';
+        *out++ = static_cast<char>('0' + hundredths / 10 % 10);
+        *out++ = static_cast<char>('0' + hundredths % 10);
+        return out;
+    }
+    const std::string text = trim_blanks(format_deg_min(magnitude, "."));
+    return std::copy_n(text.begin(), std::min<std::size_t>(text.size(), 48), out);
 }
 
 bool is_valid_date(int month, int day, int year) {
@@ -289,11 +330,8 @@ bool is_leap_year(int year) {
 }
 
 float decimal_to_dmmss(float x) {
-    float degrees = std::trunc(x);
-    float minutes_exact = (x - degrees) * 60;
-    float minutes = std::trunc(minutes_exact);
-    float seconds = (minutes_exact - minutes) * 60;
-    float result = degrees + (minutes + (seconds + 0.5f) / 100) / 100;
+    float degrees = 0;
+    float result = dmmss_sum(x, degrees);
     // The half second is added after the minutes, so 59' 55" would print as
     // 60': carry into the degrees instead, judged by the printed text itself.
     std::string printed = format_number("###.##", std::fabs(result));
@@ -304,21 +342,36 @@ float decimal_to_dmmss(float x) {
     return result;
 }
 
-std::string json_string(const std::string& utf8) {
-    std::string s = "\"";
-    for (unsigned char c : utf8) {
+void append_json_string(std::string& out, std::string_view utf8) {
+    out += '"';
+    for (std::size_t start = 0; start < utf8.size();) {
+        // Plain runs are copied whole.
+        std::size_t end = start;
+        while (end < utf8.size()) {
+            const unsigned char c = static_cast<unsigned char>(utf8[end]);
+            if (c == '"' || c == '\\' || c < 0x20) break;
+            ++end;
+        }
+        out.append(utf8.data() + start, end - start);
+        if (end == utf8.size()) break;
+        const unsigned char c = static_cast<unsigned char>(utf8[end]);
         if (c == '"' || c == '\\') {
-            s += '\\';
-            s += static_cast<char>(c);
-        } else if (c < 0x20) {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            s += escaped;
-        } else {
-            s += static_cast<char>(c);
+            out += escaped;
         }
+        start = end + 1;
     }
-    return s + "\"";
+    out += '"';
+}
+
+std::string json_string(const std::string& utf8) {
+    std::string s;
+    append_json_string(s, utf8);
+    return s;
 }
 
 std::string trim_blanks(const std::string& text) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // A mask of "#" digit fields with an optional "." and leading "+", "_" to
 // quote the next character; a value too wide is printed whole after "%".
@@ -12,6 +13,10 @@ std::string format_numbers(const std::string& mask, const float* values, int cou
 // Degrees (or hours) and minutes in exactly 7 characters, right-aligned;
 // separator "." gives D.MM, any other separator (":" or "\xF8") D<sep>MM'.
 std::string format_deg_min(float value, const std::string& separator);
+// The text of format_deg_min(magnitude, ".") without its padding, written at
+// out (room for 48 characters); returns its end. Rounds once where
+// format_deg_min rounds twice, for bulk output.
+char* write_deg_min(char* out, float magnitude);
 // Decimal degrees (or hours) to the D.MM form that displays print with two
 // decimals and DEFAULT.DTA stores. Minutes that would print as 60 are carried
 // into the degrees, so 13.99861 (13 deg 59' 55") gives 14.00, not 13.60.
@@ -47,3 +52,4 @@ std::string trim_blanks(const std::string& text);
 
 // A JSON string of UTF-8 text: quotes, backslashes and control characters escaped.
 std::string json_string(const std::string& utf8);
+void append_json_string(std::string& out, std::string_view utf8);

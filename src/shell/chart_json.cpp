@@ -1,8 +1,10 @@
 #include "shell/chart_json.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <initializer_list>
+#include <cstring>
+#include <string_view>
 
 #include "engine/calendar.h"
 #include "engine/zodiac.h"
@@ -13,13 +15,113 @@
 
 namespace {
 
-// D.MM (or H.MM) with a minus sign for negative values: 51.29, -0.30.
-std::string dmm_text(float value) {
-    return (value < 0 ? "-" : "") + trim_blanks(format_deg_min(std::fabs(value), "."));
+// D.MM (or H.MM) with a minus sign for negative values: 51.29, -0.30;
+// written at out (room for 49 characters).
+char* write_dmm(char* out, float value) {
+    if (value < 0) *out++ = '-';
+    return write_deg_min(out, std::fabs(value));
 }
 
-const char* truth(bool value) {
+// A chart's text, put together in a buffer and handed to the output string
+// a few times a chart: appending each small piece to the string directly
+// costs more than writing it.
+class ChartText {
+public:
+    explicit ChartText(std::string& out) : out_(out) {}
+    ChartText(const ChartText&) = delete;
+    ChartText& operator=(const ChartText&) = delete;
+    ~ChartText() { flush(); }
+
+    // A literal: its length is known here, so the copy is a few moves.
+    template <std::size_t N>
+    void add(const char (&text)[N]) {
+        char* at = room(N - 1);
+        std::memcpy(at, text, N - 1);
+        at_ = at + (N - 1);
+    }
+    void add(std::string_view text) {
+        if (text.size() > kRoom) {
+            flush();
+            out_.append(text);
+            return;
+        }
+        char* at = room(text.size());
+        std::memcpy(at, text.data(), text.size());
+        at_ = at + text.size();
+    }
+    void add(char c) {
+        *room(1) = c;
+        ++at_;
+    }
+    void add_int(long value) { at_ = std::to_chars(room(24), end_, value).ptr; }
+    // The shortest text that reads back, or null; floats (most of them
+    // hundredths) by the quick way of the ephemeris.
+    void add_shortest(float value) {
+        if (!std::isfinite(value)) return add("null");
+        char* const at = room(32);
+        at_ = shortest_longitude(at, at + 32, value);
+    }
+    void add_shortest(double value) {
+        if (!std::isfinite(value)) return add("null");
+        at_ = std::to_chars(room(32), end_, value).ptr;
+    }
+    void add_dmm(float value) { at_ = write_dmm(room(64), value); }
+    void add_json(std::string_view utf8) {
+        // Most texts (the kind, the date, names) have nothing to escape.
+        bool plain = utf8.size() <= 256;
+        for (std::size_t i = 0; plain && i < utf8.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(utf8[i]);
+            plain = c >= 0x20 && c != '"' && c != '\\';
+        }
+        if (plain) {
+            add('"');
+            add(utf8);
+            add('"');
+            return;
+        }
+        flush();
+        append_json_string(out_, utf8);
+    }
+    // A name field as a JSON string; plain ASCII needs no conversion.
+    void add_field_json(const char (&field)[30]) {
+        const std::string text = field_text(field);
+        for (unsigned char c : text)
+            if (c >= 0x80) return add_json(cp437_to_utf8(text));
+        add_json(text);
+    }
+
+private:
+    static constexpr std::size_t kRoom = 4096;  // a chart's line, most often
+    char* room(std::size_t size) {
+        if (static_cast<std::size_t>(end_ - at_) < size) flush();
+        return at_;
+    }
+    void flush() {
+        out_.append(buffer_, at_);
+        at_ = buffer_;
+    }
+    std::string& out_;
+    char buffer_[kRoom];
+    char* at_ = buffer_;
+    char* const end_ = buffer_ + kRoom;
+};
+
+std::string_view truth(bool value) {
     return value ? "true" : "false";
+}
+
+// The names of the bodies and signs, made once.
+struct Names {
+    std::string body[12], sign[13];
+    Names() {
+        for (int i = 1; i <= 11; ++i) body[i] = body_name(i);
+        for (int k = 1; k <= 12; ++k) sign[k] = sign_name(k);
+    }
+};
+
+const Names& names() {
+    static const Names made;
+    return made;
 }
 
 // A CSV field: quoted when it holds a comma, quote or line break.
@@ -38,78 +140,76 @@ std::string csv_field(const std::string& text) {
 void append_chart_json(std::string& out, const ShownChart& c, bool one_line) {
     const PersonRecord& r = c.record;
     const PositionSet& p = c.positions;
-    const char* const next = one_line ? ", " : ",\n  ";
-    const char* const next_body = one_line ? ", " : ",\n    ";
+    ChartText t(out);
     bool first = true;
-    auto key = [&](const char* name) {
-        out += first ? (one_line ? "{" : "{\n  ") : next;
+    auto key = [&]<std::size_t N>(const char (&name)[N]) {
+        if (first)
+            one_line ? t.add("{") : t.add("{\n  ");
+        else
+            one_line ? t.add(", ") : t.add(",\n  ");
         first = false;
-        out += '"';
-        out += name;
-        out += "\": ";
+        t.add('"');
+        t.add(name);
+        t.add("\": ");
     };
     int houses[12] = {};
     if (c.houses_converged) house_positions(p.BodyLongitude, p.Cusp, houses, 11);
-    const std::string shown_name = cp437_to_utf8(field_text(r.Name));
-    if (!shown_name.empty()) key("name"), out += json_string(shown_name);
-    key("kind"), out += json_string(chart_kind_text(c.kind));
-    key("date"), out += json_string(date_iso(r.Month, r.Day, r.Year));
-    key("time"), out += json_string(dmm_text(r.Hour));
-    key("zone"), out += json_string(dmm_text(r.TimeZone));
-    key("zone_seconds"), out += std::to_string(zone_seconds(r.TimeZone));
-    key("latitude"), out += json_string(dmm_text(r.Latitude));
-    key("longitude"), out += json_string(dmm_text(r.Longitude));
+    if (!field_text(r.Name).empty()) key("name"), t.add_field_json(r.Name);
+    key("kind"), t.add_json(chart_kind_text(c.kind));
+    key("date"), t.add_json(date_iso(r.Month, r.Day, r.Year));
+    key("time"), t.add('"'), t.add_dmm(r.Hour), t.add('"');
+    key("zone"), t.add('"'), t.add_dmm(r.TimeZone), t.add('"');
+    key("zone_seconds"), t.add_int(zone_seconds(r.TimeZone));
+    key("latitude"), t.add('"'), t.add_dmm(r.Latitude), t.add('"');
+    key("longitude"), t.add('"'), t.add_dmm(r.Longitude), t.add('"');
     if (c.city && c.city->from_city && !field_text(r.City).empty()) {
-        key("city"), out += json_string(cp437_to_utf8(field_text(r.City)));
-        key("state"), out += json_string(cp437_to_utf8(field_text(r.State)));
-        key("tz_name"), out += json_string(c.city->tz_name);
-        key("summer_time"), out += truth(c.city->summer_time);
-        key("local_mean_time"), out += truth(c.city->local_mean_time);
+        key("city"), t.add_field_json(r.City);
+        key("state"), t.add_field_json(r.State);
+        key("tz_name"), t.add_json(c.city->tz_name);
+        key("summer_time"), t.add(truth(c.city->summer_time));
+        key("local_mean_time"), t.add(truth(c.city->local_mean_time));
     }
-    key("julian_day"), out += shortest(julian_day(r.Month, r.Day, r.Year));
+    key("julian_day"), t.add_shortest(julian_day(r.Month, r.Day, r.Year));
     key("julian_day_ut"),
-        out += shortest(universal_julian_day(r.Month, r.Day, r.Year, r.Hour + r.TimeZone));
-    key("sidereal_time_hours"), out += shortest(c.sidereal_hours);
-    key("obliquity"), out += shortest(c.obliquity);
-    key("houses_converged"), out += truth(c.houses_converged);
-    key("house_system"), out += json_string(house_system_option_name(c.houses));
-    key("zodiac"), out += json_string(zodiac_option_name(c.zodiac));
-    if (c.zodiac != Zodiac::kTropical) key("ayanamsa"), out += shortest(p.Ayanamsa);
-    key("ascendant"), out += shortest(p.Ascendant);
-    key("midheaven"), out += shortest(p.Midheaven);
-    key("bodies"), out += one_line ? "[" : "[\n    ";
-    char number[32];
-    auto add_number = [&](float v) {
-        if (std::isfinite(v))
-            out.append(number, shortest_longitude(number, number + sizeof number, v));
-        else
-            out += "null";
-    };
+        t.add_shortest(universal_julian_day(r.Month, r.Day, r.Year, r.Hour + r.TimeZone));
+    key("sidereal_time_hours"), t.add_shortest(c.sidereal_hours);
+    key("obliquity"), t.add_shortest(c.obliquity);
+    key("houses_converged"), t.add(truth(c.houses_converged));
+    key("house_system"), t.add_json(house_system_option_name(c.houses));
+    key("zodiac"), t.add_json(zodiac_option_name(c.zodiac));
+    if (c.zodiac != Zodiac::kTropical) key("ayanamsa"), t.add_shortest(p.Ayanamsa);
+    key("ascendant"), t.add_shortest(p.Ascendant);
+    key("midheaven"), t.add_shortest(p.Midheaven);
+    key("bodies"), one_line ? t.add("[") : t.add("[\n    ");
     for (int i = 1; i <= 11; ++i) {
-        if (i > 1) out += next_body;
-        out += "{\"index\": ";
-        out += std::to_string(i);
-        out += ", \"name\": \"";
-        out += body_name(i);  // plain letters, nothing to escape
-        out += "\", \"longitude\": ";
-        add_number(p.BodyLongitude[i]);
-        out += ", \"latitude\": ";
-        add_number(p.BodyLatitude[i]);
-        out += ", \"retrograde\": ";
-        out += truth(p.RetroMark[i] == 'r');
-        out += ", \"sign\": \"";
-        out += sign_name(sign_of(p.BodyLongitude[i]));
-        out += "\", \"house\": ";
-        out += c.houses_converged ? std::to_string(houses[i]) : "null";
-        out += '}';
+        if (i > 1) one_line ? t.add(", ") : t.add(",\n    ");
+        t.add("{\"index\": ");
+        t.add_int(i);
+        t.add(", \"name\": \"");
+        t.add(names().body[i]);  // plain letters, nothing to escape
+        t.add("\", \"longitude\": ");
+        t.add_shortest(p.BodyLongitude[i]);
+        t.add(", \"latitude\": ");
+        t.add_shortest(p.BodyLatitude[i]);
+        t.add(", \"retrograde\": ");
+        t.add(truth(p.RetroMark[i] == 'r'));
+        t.add(", \"sign\": \"");
+        const int sign = sign_of(p.BodyLongitude[i]);
+        t.add(sign >= 1 && sign <= 12 ? std::string_view(names().sign[sign]) : std::string_view());
+        t.add("\", \"house\": ");
+        if (c.houses_converged)
+            t.add_int(houses[i]);
+        else
+            t.add("null");
+        t.add('}');
     }
-    out += one_line ? "]" : "\n  ]";
-    key("cusps"), out += "[";
+    one_line ? t.add("]") : t.add("\n  ]");
+    key("cusps"), t.add('[');
     for (int h = 1; h <= 12; ++h) {
-        if (h > 1) out += ", ";
-        add_number(p.Cusp[h]);
+        if (h > 1) t.add(", ");
+        t.add_shortest(p.Cusp[h]);
     }
-    out += one_line ? "]}\n" : "]\n}\n";
+    one_line ? t.add("]}\n") : t.add("]\n}\n");
 }
 
 const std::string& chart_csv_header() {
@@ -135,26 +235,37 @@ void append_chart_csv(std::string& out, const ShownChart& c) {
     const PositionSet& p = c.positions;
     int houses[12] = {};
     if (c.houses_converged) house_positions(p.BodyLongitude, p.Cusp, houses, 11);
-    out += csv_field(cp437_to_utf8(field_text(r.Name)));
-    for (const std::string& v : std::initializer_list<std::string>{
-             csv_field(chart_kind_text(c.kind)), date_iso(r.Month, r.Day, r.Year), dmm_text(r.Hour),
-             dmm_text(r.TimeZone), std::to_string(zone_seconds(r.TimeZone)), dmm_text(r.Latitude),
-             dmm_text(r.Longitude), shortest(julian_day(r.Month, r.Day, r.Year)),
-             shortest(universal_julian_day(r.Month, r.Day, r.Year, r.Hour + r.TimeZone)),
-             shortest(c.sidereal_hours), shortest(c.obliquity),
-             std::string(truth(c.houses_converged)),
-             std::string(house_system_option_name(c.houses)),
-             std::string(zodiac_option_name(c.zodiac)),
-             c.zodiac != Zodiac::kTropical ? shortest(p.Ayanamsa) : std::string(),
-             shortest(p.Ascendant), shortest(p.Midheaven)})
-        out += "," + v;
+    ChartText t(out);
+    t.add(csv_field(cp437_to_utf8(field_text(r.Name))));
+    t.add(','), t.add(csv_field(chart_kind_text(c.kind)));
+    t.add(','), t.add(date_iso(r.Month, r.Day, r.Year));
+    t.add(','), t.add_dmm(r.Hour);
+    t.add(','), t.add_dmm(r.TimeZone);
+    t.add(','), t.add_int(zone_seconds(r.TimeZone));
+    t.add(','), t.add_dmm(r.Latitude);
+    t.add(','), t.add_dmm(r.Longitude);
+    t.add(','), t.add_shortest(julian_day(r.Month, r.Day, r.Year));
+    t.add(','), t.add_shortest(universal_julian_day(r.Month, r.Day, r.Year, r.Hour + r.TimeZone));
+    t.add(','), t.add_shortest(c.sidereal_hours);
+    t.add(','), t.add_shortest(c.obliquity);
+    t.add(','), t.add(truth(c.houses_converged));
+    t.add(','), t.add(house_system_option_name(c.houses));
+    t.add(','), t.add(zodiac_option_name(c.zodiac));
+    t.add(',');
+    if (c.zodiac != Zodiac::kTropical) t.add_shortest(p.Ayanamsa);
+    t.add(','), t.add_shortest(p.Ascendant);
+    t.add(','), t.add_shortest(p.Midheaven);
     for (int i = 1; i <= 11; ++i) {
-        out += "," + shortest(p.BodyLongitude[i]) + "," + shortest(p.BodyLatitude[i]) + "," +
-               truth(p.RetroMark[i] == 'r') + "," + sign_name(sign_of(p.BodyLongitude[i])) + "," +
-               (c.houses_converged ? std::to_string(houses[i]) : std::string());
+        t.add(','), t.add_shortest(p.BodyLongitude[i]);
+        t.add(','), t.add_shortest(p.BodyLatitude[i]);
+        t.add(','), t.add(truth(p.RetroMark[i] == 'r'));
+        const int sign = sign_of(p.BodyLongitude[i]);
+        t.add(','), t.add(sign >= 1 && sign <= 12 ? std::string_view(names().sign[sign]) : "");
+        t.add(',');
+        if (c.houses_converged) t.add_int(houses[i]);
     }
-    for (int h = 1; h <= 12; ++h) out += "," + shortest(p.Cusp[h]);
-    out += "\n";
+    for (int h = 1; h <= 12; ++h) t.add(','), t.add_shortest(p.Cusp[h]);
+    t.add('\n');
 }
 
 void append_chart_error(std::string& out, bool csv, int line, const std::string& reason) {

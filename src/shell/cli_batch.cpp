@@ -105,6 +105,9 @@ struct Pipeline {
     std::condition_variable room;      // the reader waits for room in flight
     std::deque<std::unique_ptr<Block>> waiting;
     std::map<long, std::unique_ptr<Block>> done;
+    // Blocks written, kept for the reader with the room their text took:
+    // a block's text allocated anew each time costs page faults.
+    std::vector<std::unique_ptr<Block>> spare;
     long in_flight = 0;
     bool input_done = false;
     // The city bank's answers, found once for all workers.
@@ -250,7 +253,7 @@ public:
 
 private:
     bool read_line() {
-        if (!file_read_line(file_, line_)) return false;
+        if (!file_read_line(file_, buffer_, line_)) return false;
         ++line_number_;
         bytes_.fetch_add(static_cast<long>(line_.size()) + 1, std::memory_order_relaxed);
         return true;
@@ -258,6 +261,7 @@ private:
 
     File& file_;
     InputFormat format_;
+    LineBuffer buffer_;
     std::string line_;
     std::string header_;
     int line_number_ = 0;
@@ -432,21 +436,36 @@ int run_batch(int argc, char** argv, std::ostream& out, std::ostream& err) {
                         << std::flush;
                 }
             }
+            block->output.clear();
+            block->messages.clear();
             {
                 const std::lock_guard<std::mutex> hold(pipeline.lock);
                 --pipeline.in_flight;
+                pipeline.spare.push_back(std::move(block));
             }
             pipeline.room.notify_one();
         }
     });
 
-    const long most_in_flight = static_cast<long>(threads) * kBlocksPerWorker;
+    // Four at least: with one worker, two would leave it waiting whenever the
+    // writer or the reader is slow to wake.
+    const long most_in_flight = std::max(4L, static_cast<long>(threads) * kBlocksPerWorker);
     for (long number = 0;; ++number) {
-        auto block = std::make_unique<Block>();
-        block->number = number;
-        if (!reader.next(block->raw)) break;
+        RawBlock raw;
+        if (!reader.next(raw)) break;
         std::unique_lock<std::mutex> hold(pipeline.lock);
         pipeline.room.wait(hold, [&] { return pipeline.in_flight < most_in_flight; });
+        std::unique_ptr<Block> block;
+        if (pipeline.spare.empty()) {
+            block = std::make_unique<Block>();
+        } else {
+            block = std::move(pipeline.spare.back());
+            pipeline.spare.pop_back();
+        }
+        block->number = number;
+        block->raw = std::move(raw);
+        block->count = 0;
+        block->refused = 0;
         ++pipeline.in_flight;
         pipeline.waiting.push_back(std::move(block));
         hold.unlock();

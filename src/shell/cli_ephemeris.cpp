@@ -81,11 +81,20 @@ char* shortest_longitude(char* out, char* limit, float v) {
     // Longitudes are floored to hundredths: for those the digits of k / 100,
     // trailing zeros dropped, are the shortest text that reads back (any
     // shorter one is 0.01 away), and much quicker than the general search.
+    // A latitude's minus sign goes before the digits of its magnitude.
+    if (v < 0 && v > -1000.0f) {
+        *out++ = '-';
+        v = -v;
+    }
     const double scaled = static_cast<double>(v) * 100.0;
     if (!std::signbit(v) && v < 1000.0f) {
-        const long k = std::lround(scaled);
+        // Rounded by hand (v is not negative here): lround is a call.
+        const auto k = static_cast<long>(scaled + 0.5);
         if (static_cast<float>(k / 100.0) == v) {
-            out = std::to_chars(out, limit, k / 100).ptr;
+            const long whole = k / 100;  // below 1000
+            if (whole >= 100) *out++ = static_cast<char>('0' + whole / 100);
+            if (whole >= 10) *out++ = static_cast<char>('0' + whole / 10 % 10);
+            *out++ = static_cast<char>('0' + whole % 10);
             const int cents = static_cast<int>(k % 100);
             if (cents != 0) {
                 *out++ = '.';

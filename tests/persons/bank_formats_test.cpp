@@ -9,6 +9,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "support/case_names.h"
 
@@ -77,6 +78,24 @@ const DmmCase dmm_cases[] = {
     {"1.2.3", "", false, 0},
     {"5x10", "NS", false, 0},
     {"51N2", "NS", false, 0},
+    {"12.3", "", true, 12.5},                // a lone decimal is tens of minutes
+    {"12.05", "", true, 12 + 5 / 60.0},
+    {"-0.00", "", true, 0},
+    {"00012.30", "", true, 12.5},
+    {"12.3045", "", true, 12 + 30.45 / 60.0},
+    {"12.59999", "", true, 12 + 59.999 / 60.0},
+    {"0.", "", false, 0},
+    {"--5", "", false, 0},
+    {"1e5", "", false, 0},
+    {" 12.30", "", false, 0},
+    {"123456789012345678", "", true, 123456789012345678.0},
+    {"0000000000000000000000000000000000012345", "", true, 12345},  // 40 digits
+    {"1234567890123456789012345678901234567890", "", false, 0},     // beyond a float
+    {"12345678901234567890123456789012345678901", "", false, 0},
+    {"90n00", "NS", true, 90},
+    {"1n2N30", "NS", false, 0},   // the lower-case letter is the one taken
+    {"12W", "WE", false, 0},
+    {"W30", "WE", false, 0},
 };
 
 class DmmText : public ::testing::TestWithParam<DmmCase> {};
@@ -103,6 +122,41 @@ TEST(DmmText, WritesTheFewestDigitsThatReadBackAsTheSameFloat) {
         const std::string text = exact_dmm(v);
         ASSERT_TRUE(read_exact_dmm(text, "", back)) << text;
         ASSERT_EQ(std::memcmp(&back, &v, sizeof v), 0) << text << " for " << v;
+    }
+}
+
+// The date column of a CSV row: YYYY-MM-DD (five year digits and a minus
+// allowed), a day of the calendar, and nothing else.
+TEST(CsvDate, IsADayOfTheFormYyyyMmDd) {
+    struct Case {
+        const char* text;
+        int month, day, year;  // 0 when refused
+    };
+    const std::vector<Case> cases = {
+        {"1961-03-09", 3, 9, 1961},  {"2000-02-29", 2, 29, 2000}, {"0800-12-31", 12, 31, 800},
+        {"10000-01-01", 1, 1, 10000}, {" 1961-03-09 ", 3, 9, 1961},
+        {"1961-13-09", 0, 0, 0},     {"1990-02-30", 0, 0, 0},    {"1961-3-09", 0, 0, 0},
+        {"61-03-09", 0, 0, 0},       {"1961-03-9", 0, 0, 0},     {"1961/03/09", 0, 0, 0},
+        {"19a1-03-09", 0, 0, 0},     {"1961-0x-09", 0, 0, 0},    {"1961-03-09x", 0, 0, 0},
+        {"100000-01-01", 0, 0, 0},   {"--1961-03-09", 0, 0, 0},  {"1961-03-+9", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        int problem_line = 0;
+        const std::vector<ImportedPerson> people = read_bank_text(
+            std::string("name,date,time\nA,") + c.text + ",12.00\n", BankFormat::kCsv, problem,
+            problem_line);
+        ASSERT_EQ(people.size(), 1u) << c.text;
+        const ImportedPerson& p = people[0];
+        if (c.month == 0) {
+            EXPECT_NE(p.refused.find("is not a day of the form YYYY-MM-DD"), std::string::npos)
+                << c.text << ": " << p.refused;
+            continue;
+        }
+        EXPECT_EQ(p.refused, "") << c.text;
+        EXPECT_EQ(p.record.Month, c.month) << c.text;
+        EXPECT_EQ(p.record.Day, c.day) << c.text;
+        EXPECT_EQ(p.record.Year, c.year) << c.text;
     }
 }
 

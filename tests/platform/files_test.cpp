@@ -391,6 +391,22 @@ const LineCase line_cases[] = {
     {"a very long line", std::string(1000000, 'L') + "\nend", {std::string(1000000, 'L'), "end"}},
 };
 
+// A buffer at a time, the buffer as small as one byte so that every line
+// end falls on its edge somewhere, gives the same lines.
+TEST_P(Lines, ABufferAtATimeGivesTheSameLines) {
+    put_file("t.txt", GetParam().content);
+    for (std::size_t size : {1, 2, 3, 7, 65536}) {
+        File f;
+        ASSERT_EQ(file_open(f, "t.txt", FileMode::Input), 0);
+        LineBuffer buffer(size);
+        std::vector<std::string> got;
+        std::string line;
+        while (file_read_line(f, buffer, line) && got.size() < 10) got.push_back(line);
+        file_close(f);
+        EXPECT_EQ(got, GetParam().lines) << GetParam().what << " with " << size << " bytes";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, Lines, ::testing::ValuesIn(line_cases), CaseName{});
 
 TEST_F(Files, RenameReplacesAnExistingFile) {

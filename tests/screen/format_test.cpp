@@ -1,7 +1,11 @@
 // Number masks, degrees-and-minutes texts, dates and name tables.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/format.h"
@@ -86,6 +90,85 @@ TEST(FormatDegMin, SevenCharactersRightAligned) {
         std::string text = format_deg_min(c.value, c.separator);
         EXPECT_EQ(text, c.expected) << c.value << " with '" << c.separator << "'";
         EXPECT_EQ(text.size(), 7u) << c.value;
+    }
+}
+
+// The quick D.MM text must be the text of the mask formatter, rounding and
+// carry included, so that bulk output and the screens agree byte for byte.
+std::string reference_deg_min(float magnitude) {
+    return trim_blanks(format_deg_min(magnitude, "."));
+}
+
+std::string quick_deg_min(float magnitude) {
+    char text[48];
+    return std::string(text, write_deg_min(text, magnitude));
+}
+
+TEST(WriteDegMin, EdgesAsTheMaskFormatterAndByHand) {
+    const std::vector<DegMinCase> cases = {
+        {0.0f, "", "0.00"},
+        {-0.0f, "", "0.00"},
+        {0.5f, "", "0.30"},
+        {51.4833f, "", "51.29"},
+        {29.9999f, "", "30.00"},    // 29 deg 59' 59.64": the minutes carry
+        {29.99f, "", "29.59"},      // 59' 24"
+        {359.995f, "", "359.59"},   // 359 deg 59' 42"
+        {359.9999f, "", "360.00"},
+        {13.0f + 59.0f / 60 + 55.0f / 3600, "", "14.00"},
+        {13.0f + 59.0f / 60 + 48.0f / 3600, "", "13.59"},
+        // The seconds are added as hundredths of a minute, so from 49.5" on
+        // the minutes round up.
+        {12.0f + 34.0f / 60 + 49.4f / 3600, "", "12.34"},
+        {12.0f + 34.0f / 60 + 49.6f / 3600, "", "12.35"},
+        {180.0f, "", "180.00"},
+        {998.99f, "", "998.59"},
+        {999.5f, "", "999.30"},
+        {1000.0f, "", "%1000.00"},
+        {1e30f, "", nullptr},
+        {1e-30f, "", "0.00"},
+        {std::numeric_limits<float>::infinity(), "", nullptr},
+        {std::numeric_limits<float>::quiet_NaN(), "", nullptr},
+        {-1.5f, "", nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(quick_deg_min(c.value), reference_deg_min(c.value)) << c.value;
+        if (c.expected) {
+            EXPECT_EQ(quick_deg_min(c.value), c.expected) << c.value;
+        }
+    }
+}
+
+TEST(WriteDegMin, SweepsAndRandomValuesAsTheMaskFormatter) {
+    std::vector<float> values;
+    // Every seventh second of arc of the circle, every minute to 999 and
+    // the hundredths a file gives, each with its float neighbours.
+    for (int s = 0; s < 360 * 3600; s += 7) values.push_back(static_cast<float>(s / 3600.0));
+    for (int m = 0; m < 999 * 60; m += 1) values.push_back(static_cast<float>(m / 60.0));
+    for (int k = 0; k < 36000; ++k) values.push_back(static_cast<float>(k / 100.0));
+    const std::size_t exact = values.size();
+    for (std::size_t i = 0; i < exact; ++i) {
+        values.push_back(std::nextafter(values[i], 0.0f));
+        values.push_back(std::nextafter(values[i], 1e9f));
+    }
+    std::mt19937 random(30);
+    std::uniform_real_distribution<float> any(0.0f, 1000.0f);
+    for (int k = 0; k < 100000; ++k) values.push_back(any(random));
+    for (float v : values) ASSERT_EQ(quick_deg_min(v), reference_deg_min(v)) << v;
+}
+
+TEST(AppendJsonString, EscapesAsJsonString) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "\"\""},
+        {"plain", "\"plain\""},
+        {"a\"b\\c", "\"a\\\"b\\\\c\""},
+        {std::string("\x01x\n", 3), "\"\\u0001x\\u000a\""},
+        {"\xC3\xA9t\xC3\xA9", "\"\xC3\xA9t\xC3\xA9\""},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::string out = "[";
+        append_json_string(out, text);
+        EXPECT_EQ(out, "[" + expected) << text;
+        EXPECT_EQ(json_string(text), expected) << text;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/position_set.h"
 #include "persons/record.h"
 #include "shell/cli_args.h"
+#include "shell/cli_output.h"
 #include "support/headless.h"
 
 namespace {
@@ -732,17 +734,59 @@ TEST(EphemerisJsonRow, ShortestRoundTripNumbersAndMarks) {
 
 namespace {
 
+// Dates are written by hand where the digits fit, by printf elsewhere.
+TEST(DateIso, FourDigitYearsAndTwoDigitFields) {
+    struct Case {
+        int month, day, year;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {1, 2, 2000, "2000-01-02"},   {12, 31, 1582, "1582-12-31"}, {7, 4, 3, "0003-07-04"},
+        {0, 0, 0, "0000-00-00"},      {99, 99, 9999, "9999-99-99"}, {1, 1, 10000, "10000-01-01"},
+        {1, 1, -44, "-044-01-01"},    {123, 5, 2000, "2000-123-05"}, {3, -1, 2000, "2000-03--1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(date_iso(c.month, c.day, c.year), c.expected) << c.year;
+}
+
 // The quick way for hundredths gives what the general shortest text gives,
 // for every hundredth of a circle and some values that are not hundredths.
 TEST(EphemerisCsvRow, HundredthsAreWrittenAsTheGeneralShortestText) {
     std::vector<float> values;
-    for (int k = 0; k < 100000; ++k) values.push_back(static_cast<float>(k / 100.0));
-    for (float v : {0.125f, 359.999f, 999.99f, 1000.0f, 1e-30f, -0.0f, -12.5f, 0.83999634f})
+    for (int k = -99999; k < 100000; ++k) values.push_back(static_cast<float>(k / 100.0));
+    for (float v : {0.125f, 359.999f, 999.99f, 1000.0f, 1e-30f, -0.0f, -12.5f, 0.83999634f,
+                    -0.83999634f, -999.99f, -999.999f, -1000.0f, -1e-30f, -1e-7f, -0.01f})
         values.push_back(v);
     for (float v : values) {
         char buffer[40];
         const std::string quick(buffer, shortest_longitude(buffer, buffer + sizeof buffer, v));
         ASSERT_EQ(quick, shortest(v)) << v;
+    }
+}
+
+// Beyond hundredths (cusps, the ascendant, sidereal time): random floats
+// over the quick range and its ends, each with its neighbours, as the
+// general shortest text gives them.
+TEST(EphemerisCsvRow, AnyFloatIsWrittenAsTheGeneralShortestText) {
+    std::vector<float> values = {0.001f, 0.00099999f, 999.99994f, 1000.0f, 0.0015f, 0.5f,
+                                 1.0f,   2.0f,        4.0f,       512.0f,  0.25f,   23.44569f,
+                                 87.26001f, 121.534546f, 0.8092448f, 1.4654948f};
+    std::mt19937 random(30);
+    std::uniform_real_distribution<float> circle(0.0f, 1000.0f);
+    std::uniform_real_distribution<float> exponent(-3.5f, 3.5f);
+    for (int k = 0; k < 100000; ++k) values.push_back(circle(random));
+    for (int k = 0; k < 100000; ++k) values.push_back(std::pow(10.0f, exponent(random)));
+    const std::size_t drawn = values.size();
+    for (std::size_t i = 0; i < drawn; ++i) {
+        values.push_back(std::nextafter(values[i], 0.0f));
+        values.push_back(std::nextafter(values[i], 1e30f));
+    }
+    for (float v : values) {
+        for (float w : {v, -v}) {
+            char buffer[40];
+            const std::string quick(buffer, shortest_longitude(buffer, buffer + sizeof buffer, w));
+            ASSERT_EQ(quick, shortest(w)) << w;
+        }
     }
 }
 
