@@ -94,6 +94,7 @@ struct BatchSettings {
     ChartOptions chart;
     const OptionValues* derived = nullptr;  // the derived-chart options, when one is named
     std::string source;                     // the input's name in messages
+    unsigned threads = 1;                   // workers
 };
 
 // The pipeline's shared state: blocks to chart, blocks charted waiting for
@@ -318,11 +319,10 @@ std::string progress_text(long records, double seconds, long bytes, long total_b
 
 }  // namespace
 
-int run_batch(int argc, char** argv, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> with_value = {"--in", "--out", "--format", "--output", "--threads"};
-    with_value.insert(with_value.end(), kDerivedChartOptions.begin(), kDerivedChartOptions.end());
-    const OptionValues o = parse_options(argc, argv, with_value, {}, kDerivedChartTwoValueOptions);
+namespace {
 
+// The options of a run, checked before any record is read.
+BatchSettings batch_settings(const OptionValues& o) {
     BatchSettings settings;
     settings.chart = current_chart_options();
     if (const auto it = o.find("--output"); it != o.end()) {
@@ -333,13 +333,13 @@ int run_batch(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
     InputFormat checked_format;
     named_format(o, checked_format);
-    unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    settings.threads = std::max(1u, std::thread::hardware_concurrency());
     if (const auto it = o.find("--threads"); it != o.end()) {
         if (!all_digits(it->second) || it->second.empty() || it->second.size() > 4 ||
             std::stoi(it->second) < 1)
             throw UsageError{"--threads: '" + it->second +
                              "' is not a number of threads (1 or more)"};
-        threads = static_cast<unsigned>(std::stoi(it->second));
+        settings.threads = static_cast<unsigned>(std::stoi(it->second));
     }
     bool derived = false;
     for (const std::string& option : kDerivedChartOptions) derived = derived || o.count(option);
@@ -356,97 +356,73 @@ int run_batch(int argc, char** argv, std::ostream& out, std::ostream& err) {
         compute_chart_of_record(o, probe);
         settings.derived = &o;
     }
+    return settings;
+}
 
-    const auto in = o.find("--in");
-    const std::string in_name = in == o.end() ? "-" : in->second;
-    settings.source = in_name == "-" ? "<stdin>" : in_name;
-    File input;
-    if (in_name == "-") {
-        input.fp = stdin;
-        input.mode = FileMode::Input;
-    } else if (const int code = file_open(input, in_name, FileMode::Input)) {
-        err << "kelvoran batch: cannot read " << in_name << ": " << file_error_reason(code) << "\n";
-        return 1;
+// Standard output or the --out file; the first failed write is kept.
+struct BatchOutput {
+    std::ostream* out = nullptr;
+    bool to_file = false;
+    File file;
+    int code = 0;
+    void emit(const std::string& text) {
+        if (!to_file)
+            *out << text;
+        else if (code == 0)
+            code = file_write_text(file, text);
     }
-    const long total_bytes = in_name == "-" ? 0 : file_length(input);
-    const InputFormat format = input_format(o, in_name, input);
+};
 
-    const auto to = o.find("--out");
-    const bool to_file = to != o.end() && to->second != "-";
-    File output;
-    if (to_file) {
-        if (const int code = file_open(output, to->second, FileMode::Output)) {
-            err << "kelvoran batch: cannot write " << to->second << ": " << file_error_reason(code)
-                << "\n";
-            if (in_name != "-") file_close(input);
-            return 1;
-        }
-    }
-    int write_code = 0;
-    auto emit = [&](const std::string& text) {
-        if (to_file) {
-            if (write_code == 0) write_code = file_write_text(output, text);
-        } else {
-            out << text;
-        }
-    };
-    if (settings.output == OutputFormat::kCsv) emit(chart_csv_header());
-
-    RecordReader reader(input, format);
-    settings.input = format;
-    settings.header = &reader.header();
-    Pipeline pipeline;
-    std::vector<std::thread> workers;
-    for (unsigned k = 0; k < threads; ++k)
-        workers.emplace_back(work, std::ref(pipeline), std::cref(settings));
-
-    // The writer: each block in its turn, with its messages, and the progress.
-    const bool progress = standard_error_is_terminal();
+// What the writer counted.
+struct WriterTally {
+    long records = 0;
     long refused = 0;
-    long records_done = 0;
-    const auto started = std::chrono::steady_clock::now();
-    std::thread writer([&] {
-        long next = 0;
-        auto shown_at = started;
-        for (;;) {
-            std::unique_ptr<Block> block;
-            {
-                std::unique_lock<std::mutex> hold(pipeline.lock);
-                pipeline.charted.wait(hold, [&] {
-                    return pipeline.done.count(next) ||
-                           (pipeline.input_done && pipeline.in_flight == 0);
-                });
-                const auto it = pipeline.done.find(next);
-                if (it == pipeline.done.end()) break;
-                block = std::move(it->second);
-                pipeline.done.erase(it);
-            }
-            ++next;
-            emit(block->output);
-            records_done += block->count;
-            refused += block->refused;
-            err << block->messages;
-            if (progress) {
-                const auto now = std::chrono::steady_clock::now();
-                if (now - shown_at > std::chrono::milliseconds(250)) {
-                    shown_at = now;
-                    const std::chrono::duration<double> seconds = now - started;
-                    err << progress_text(records_done, seconds.count(), reader.bytes_read(),
-                                         total_bytes)
-                        << std::flush;
-                }
-            }
-            block->output.clear();
-            block->messages.clear();
-            {
-                const std::lock_guard<std::mutex> hold(pipeline.lock);
-                --pipeline.in_flight;
-                pipeline.spare.push_back(std::move(block));
-            }
-            pipeline.room.notify_one();
-        }
-    });
+};
 
+// The writer: each block in its turn, with its messages, and the progress
+// line when `progress`.
+void write_blocks(Pipeline& pipeline, BatchOutput& output, std::ostream& err, bool progress,
+                  const RecordReader& reader, long total_bytes, WriterTally& tally) {
+    const auto started = std::chrono::steady_clock::now();
+    auto shown_at = started;
+    for (long next = 0;; ++next) {
+        std::unique_ptr<Block> block;
+        {
+            std::unique_lock<std::mutex> hold(pipeline.lock);
+            pipeline.charted.wait(hold, [&] {
+                return pipeline.done.count(next) || (pipeline.input_done && pipeline.in_flight == 0);
+            });
+            const auto it = pipeline.done.find(next);
+            if (it == pipeline.done.end()) break;
+            block = std::move(it->second);
+            pipeline.done.erase(it);
+        }
+        output.emit(block->output);
+        tally.records += block->count;
+        tally.refused += block->refused;
+        err << block->messages;
+        if (progress) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - shown_at > std::chrono::milliseconds(250)) {
+                shown_at = now;
+                const std::chrono::duration<double> seconds = now - started;
+                err << progress_text(tally.records, seconds.count(), reader.bytes_read(), total_bytes)
+                    << std::flush;
+            }
+        }
+        block->output.clear();
+        block->messages.clear();
+        {
+            const std::lock_guard<std::mutex> hold(pipeline.lock);
+            --pipeline.in_flight;
+            pipeline.spare.push_back(std::move(block));
+        }
+        pipeline.room.notify_one();
+    }
+}
+
+// The reader: the input in blocks, as many in flight as the workers can take.
+void read_blocks(Pipeline& pipeline, RecordReader& reader, unsigned threads) {
     // Four at least: with one worker, two would leave it waiting whenever the
     // writer or the reader is slow to wake.
     const long most_in_flight = std::max(4L, static_cast<long>(threads) * kBlocksPerWorker);
@@ -477,21 +453,71 @@ int run_batch(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
     pipeline.to_chart.notify_all();
     pipeline.charted.notify_one();
+}
+
+}  // namespace
+
+int run_batch(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> with_value = {"--in", "--out", "--format", "--output", "--threads"};
+    with_value.insert(with_value.end(), kDerivedChartOptions.begin(), kDerivedChartOptions.end());
+    const OptionValues o = parse_options(argc, argv, with_value, {}, kDerivedChartTwoValueOptions);
+    BatchSettings settings = batch_settings(o);
+
+    const auto in = o.find("--in");
+    const std::string in_name = in == o.end() ? "-" : in->second;
+    settings.source = in_name == "-" ? "<stdin>" : in_name;
+    File input;
+    if (in_name == "-") {
+        input.fp = stdin;
+        input.mode = FileMode::Input;
+    } else if (const int code = file_open(input, in_name, FileMode::Input)) {
+        err << "kelvoran batch: cannot read " << in_name << ": " << file_error_reason(code) << "\n";
+        return 1;
+    }
+    const long total_bytes = in_name == "-" ? 0 : file_length(input);
+    const InputFormat format = input_format(o, in_name, input);
+
+    const auto to = o.find("--out");
+    BatchOutput output;
+    output.out = &out;
+    output.to_file = to != o.end() && to->second != "-";
+    if (output.to_file) {
+        if (const int code = file_open(output.file, to->second, FileMode::Output)) {
+            err << "kelvoran batch: cannot write " << to->second << ": " << file_error_reason(code)
+                << "\n";
+            if (in_name != "-") file_close(input);
+            return 1;
+        }
+    }
+    if (settings.output == OutputFormat::kCsv) output.emit(chart_csv_header());
+
+    RecordReader reader(input, format);
+    settings.input = format;
+    settings.header = &reader.header();
+    Pipeline pipeline;
+    std::vector<std::thread> workers;
+    for (unsigned k = 0; k < settings.threads; ++k)
+        workers.emplace_back(work, std::ref(pipeline), std::cref(settings));
+    const bool progress = standard_error_is_terminal();
+    WriterTally tally;
+    std::thread writer(write_blocks, std::ref(pipeline), std::ref(output), std::ref(err), progress,
+                       std::cref(reader), total_bytes, std::ref(tally));
+    read_blocks(pipeline, reader, settings.threads);
     for (std::thread& t : workers) t.join();
     writer.join();
-    if (progress && records_done > 0) err << "\n";
+    if (progress && tally.records > 0) err << "\n";
     if (in_name != "-") file_close(input);
 
-    if (to_file) {
-        const int close_code = file_close(output);
-        if (write_code == 0) write_code = close_code;
-        if (write_code != 0) {
+    if (output.to_file) {
+        const int close_code = file_close(output.file);
+        if (output.code == 0) output.code = close_code;
+        if (output.code != 0) {
             err << "kelvoran batch: cannot write " << to->second << ": "
-                << file_error_reason(write_code) << "\n";
+                << file_error_reason(output.code) << "\n";
             return 1;
         }
     } else if (!written(out, err, "batch")) {
         return 1;
     }
-    return refused > 0 ? 1 : 0;
+    return tally.refused > 0 ? 1 : 0;
 }
