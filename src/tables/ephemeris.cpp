@@ -90,30 +90,34 @@ void radix_ephemeris(int x, int y) {
     chart_kind = kind;
 }
 
-void transit_ephemeris(int x, int y) {
-    if (!is_computed(TransitPositions)) {
-        show_message("INPUT TRANSIT OPTION FIRST ", kMessageBox, 4);
+namespace {
+
+// The ephemeris of a derived chart in the active pair, whatever chart is on
+// screen; `missing` when it has not been computed.
+void derived_ephemeris(int x, int y, ChartKind derived, const PositionSet& set,
+                       const char* missing) {
+    if (!is_computed(set)) {
+        show_message(missing, kMessageBox, 4);
         return;
     }
     const ChartKind kind = chart_kind;
-    chart_kind = ChartKind::kTransit;
-    swap_transit_data();
-    ephemeris_table(x, y);
+    chart_kind = derived;
+    {
+        ChartKindExchange exchange;
+        ephemeris_table(x, y);
+    }
     chart_kind = kind;
-    swap_transit_data();
+}
+
+}  // namespace
+
+void transit_ephemeris(int x, int y) {
+    derived_ephemeris(x, y, ChartKind::kTransit, TransitPositions, "INPUT TRANSIT OPTION FIRST ");
 }
 
 void solar_return_ephemeris(int x, int y) {
-    if (!is_computed(SolarReturnPositions)) {
-        show_message("INPUT SOLAR RETURN OPTION FIRST ", kMessageBox, 4);
-        return;
-    }
-    const ChartKind kind = chart_kind;
-    chart_kind = ChartKind::kSolarReturn;
-    swap_solar_return_data();
-    ephemeris_table(x, y);
-    chart_kind = kind;
-    swap_solar_return_data();
+    derived_ephemeris(x, y, ChartKind::kSolarReturn, SolarReturnPositions,
+                      "INPUT SOLAR RETURN OPTION FIRST ");
 }
 
 void houses_command() { houses_table(1, LowerDataFrame.y1); }
