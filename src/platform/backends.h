@@ -43,6 +43,9 @@ void headless_backend_start(const HeadlessOptions& options);
 // colour numbers and whole screens.
 const std::map<std::string, Plane>& headless_snapshot_planes();
 
+// False in a build without libpng (the web build): the PNG writers below
+// then fail, saying so.
+bool png_available();
 // Writes the plane through the current DAC as a PNG file.
 bool write_plane_png(const std::string& path, std::string& error);
 // Writes any picture through its own DAC as a PNG file (palette image: the
