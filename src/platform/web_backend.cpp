@@ -168,7 +168,11 @@ bool web_mouse_reset() {
     x_max = kScreenWidth - 1;
     y_min = 0;
     y_max = kScreenHeight - 1;
-    place_pointer(pointer_x, pointer_y);
+    // A script starts from the middle, as headless; a visitor's pointer stays where it is.
+    if (scripted)
+        place_pointer(kScreenWidth / 2, kScreenHeight / 2);
+    else
+        place_pointer(pointer_x, pointer_y);
     js_pointer_shown(0);
     return true;
 }
