@@ -12,10 +12,15 @@
    browser run; bank-list.txt, in a second run on the same profile, lists the
    banks and the bank's records as the headless program does in the
    directory the save left.
+3. The browser's own input reaches the program: the page without a script,
+   driven through the DevTools protocol (over a pipe) by key and mouse
+   events, shows each screen of tests/web/input.txt as the headless program
+   does (each awaited until it appears, within PAGE_SECONDS).
 
 Exits 77 (skipped) when BUILD_WEB_DIR holds no web build. Prints the time
 from page load to the first chart and the size of the build.
 """
+import base64
 import http.server
 import json
 import os
@@ -138,6 +143,118 @@ def run_page(port, script, profile, reports, log):
     return done, snaps
 
 
+class DevTools:
+    """Chromium driven by the DevTools protocol over --remote-debugging-pipe:
+    JSON messages ended by NUL, the browser reading fd 3 and writing fd 4."""
+
+    def __init__(self, profile, log):
+        to_browser, self.out = os.pipe()
+        self.inp, from_browser = os.pipe()
+
+        def on_fds_3_and_4():
+            reading, writing = os.dup(to_browser), os.dup(from_browser)
+            os.dup2(reading, 3)
+            os.dup2(writing, 4)
+
+        command = ["chromium", "--headless=new", f"--user-data-dir={profile}", "--no-first-run",
+                   "--no-default-browser-check", "--disable-gpu", "--remote-debugging-pipe",
+                   "--window-size=700,560", "about:blank"]
+        if os.geteuid() == 0:
+            command.insert(1, "--no-sandbox")
+        self.browser = subprocess.Popen(command, stdout=log, stderr=log, close_fds=False,
+                                        preexec_fn=on_fds_3_and_4, start_new_session=True)
+        os.close(to_browser)
+        os.close(from_browser)
+        self.buffer = b""
+        self.next_id = 0
+        self.session = None
+        targets = self.call("Target.getTargets")["targetInfos"]
+        page = next(t for t in targets if t["type"] == "page")
+        self.session = self.call("Target.attachToTarget",
+                                 {"targetId": page["targetId"], "flatten": True})["sessionId"]
+
+    def call(self, method, params=None):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params or {}}
+        if self.session:
+            message["sessionId"] = self.session
+        os.write(self.out, json.dumps(message).encode() + b"\0")
+        while True:
+            while b"\0" not in self.buffer:
+                chunk = os.read(self.inp, 1 << 20)
+                if not chunk:
+                    raise RuntimeError(f"the browser went away during {method}")
+                self.buffer += chunk
+            text, self.buffer = self.buffer.split(b"\0", 1)
+            reply = json.loads(text)
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    raise RuntimeError(f"{method}: {reply['error']}")
+                return reply["result"]
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True})
+        return result["result"].get("value")
+
+    def canvas(self):
+        text = self.evaluate(
+            "(() => { const c = document.getElementById('canvas');"
+            " const d = c.getContext('2d').getImageData(0, 0, 640, 480).data; let s = '';"
+            " for (let i = 0; i < d.length; i += 0x8000)"
+            " s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));"
+            " return btoa(s); })()")
+        return base64.b64decode(text)
+
+    def key(self, key, code, key_code, text=None):
+        down = {"type": "keyDown", "key": key, "code": code, "windowsVirtualKeyCode": key_code}
+        if text:
+            down["text"] = text
+        self.call("Input.dispatchKeyEvent", down)
+        self.call("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
+                                             "windowsVirtualKeyCode": key_code})
+
+    def move_mouse(self, x, y):
+        """To the plane's pixel (x, y), wherever the page shows the canvas."""
+        box = self.evaluate("(() => { const r = document.getElementById('canvas')"
+                            ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+        left, top, width, height = box
+        self.call("Input.dispatchMouseEvent", {"type": "mouseMoved",
+                                               "x": left + (x + 0.5) * width / 640,
+                                               "y": top + (y + 0.5) * height / 480})
+
+    def close(self):
+        try:
+            self.call("Browser.close")
+        except RuntimeError:
+            pass
+        try:
+            self.browser.wait(20)
+        except subprocess.TimeoutExpired:
+            os.killpg(self.browser.pid, signal.SIGKILL)
+            self.browser.wait()
+        os.close(self.out)
+        os.close(self.inp)
+
+
+def await_screen(tools, name, png_path, keep):
+    """Polls the canvas until it shows the headless snapshot: no failures and
+    when the page put that picture there (ms since page load), or the
+    failures if it never does."""
+    from PIL import Image
+
+    started = time.monotonic()
+    # Quick look at every poll: the same colours; the colour numbers once they are.
+    expected = Image.open(png_path).convert("RGB").tobytes()
+    while True:
+        shown = tools.evaluate("kelvoranPage.frameShown")
+        rgba = tools.canvas()
+        if Image.frombytes("RGBA", (640, 480), rgba).convert("RGB").tobytes() == expected:
+            return compare(name, rgba, png_path, keep), shown
+        if time.monotonic() - started > PAGE_SECONDS:
+            return compare(name, rgba, png_path, keep), None
+        time.sleep(0.25)  # reading the canvas takes the page's time: not too often
+
+
 def compare(name, rgba, png_path, keep):
     """Failures for one snapshot: the page's RGBA against the headless PNG."""
     from PIL import Image
@@ -197,6 +314,7 @@ def main():
     port = server.server_address[1]
     threading.Thread(target=server.serve_forever, daemon=True).start()
     failures = []
+    live_first_chart = None
     try:
         with open(os.path.join(work, "browser.log"), "w") as log:
             # 1. The screens, page against headless.
@@ -226,8 +344,33 @@ def main():
                     continue
                 failures += compare("reload-" + name, snaps[name],
                                     os.path.join(listed, name + ".png"), keep)
+
+            # 3. Keys and the mouse from the browser itself.
+            typed = os.path.join(work, "input")
+            run_headless(program, "input.txt", os.path.join(work, "input-work"), typed)
+            tools = DevTools(os.path.join(work, "profile-input"), log)
+            try:
+                query = urllib.parse.urlencode({"clock": CLOCK})
+                tools.call("Page.navigate", {"url": f"http://127.0.0.1:{port}/index.html?{query}"})
+                steps = [("main", None),
+                         ("european", lambda: tools.key("Escape", "Escape", 27)),
+                         ("menu-again", lambda: tools.move_mouse(639, 240)),
+                         ("menu-closed", lambda: tools.move_mouse(320, 240)),
+                         ("western", lambda: tools.key("2", "Digit2", 50, "2"))]
+                for name, action in steps:
+                    if action:
+                        action()
+                    found, shown = await_screen(tools, "input-" + name,
+                                                os.path.join(typed, name + ".png"), keep)
+                    if found:
+                        failures += found
+                        break
+                    if name == "main":
+                        live_first_chart = shown
+            finally:
+                tools.close()
         if keep:
-            for source in (headless, listed):
+            for source in (headless, listed, typed):
                 for png in os.listdir(source):
                     shutil.copy(os.path.join(source, png), os.path.join(keep, "headless-" + png))
     finally:
@@ -240,6 +383,9 @@ def main():
     sizes = {f: os.path.getsize(os.path.join(web_dir, f))
              for f in ("kelvoran.wasm", "kelvoran.data", "kelvoran.js", "index.html")}
     print("web_test: build " + ", ".join(f"{f} {n / 1024:.0f} KB" for f, n in sizes.items()))
+    if live_first_chart is not None:
+        print(f"web_test: without a script (the title screen with its fades and its second), "
+              f"the first chart {live_first_chart:.0f} ms after page load")
     if "main" in times and "european" in times:
         print(f"web_test: after page load, the first chart (the main screen) in {times['main']:.0f} ms, "
               f"the typed person's wheel in {times['european']:.0f} ms")

@@ -2,10 +2,11 @@
 // canvas, the work directory in the browser's storage, and the test hook.
 //
 // index.html?script=URL[&clock=YYYY-MM-DDTHH:MM:SS][&report=URL] types the
-// headless script at URL into the program; each `snap NAME` sends the canvas
-// read back (640x480 RGBA bytes) to POST report/snap/NAME, and once the
-// script is used up (or the program ends) and the storage is saved,
-// POST report/done gets {"snaps": {NAME: milliseconds since page load}}.
+// headless script at URL into the program (clock= alone just fixes the
+// clock); each `snap NAME` sends the canvas read back (640x480 RGBA bytes)
+// to POST report/snap/NAME, and once the script is used up (or the program
+// ends) and the storage is saved, POST report/done gets
+// {"snaps": {NAME: milliseconds since page load}}.
 var kelvoranParams = new URLSearchParams(location.search);
 var kelvoranPage = {
   context: null,
@@ -16,6 +17,8 @@ var kelvoranPage = {
   saving: false,
   saveAgain: false,
   saved: [],
+  lastStamp: 0,
+  frameShown: null,  // when the picture on the canvas was put there (ms since page load)
   finished: false,
   report: kelvoranParams.get('report'),
 };
@@ -34,9 +37,9 @@ Module.preRun.push(function () {
     if (error) console.error('kelvoran: cannot load the work directory: ' + error);
     removeRunDependency('kelvoran-work');
   });
+  kelvoranPage.texts.clock = kelvoranParams.get('clock') || '';
   var script = kelvoranParams.get('script');
   if (script) {
-    kelvoranPage.texts.clock = kelvoranParams.get('clock') || '';
     addRunDependency('kelvoran-script');
     fetch(script).then(function (response) {
       if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
@@ -63,6 +66,7 @@ Module.kelvoranShowFrame = function (pointer) {
   }
   kelvoranPage.image.data.set(HEAPU8.subarray(pointer, pointer + 640 * 480 * 4));
   kelvoranPage.context.putImageData(kelvoranPage.image, 0, 0);
+  kelvoranPage.frameShown = performance.now();
 };
 
 Module.kelvoranPointerShown = function (shown) {
@@ -121,7 +125,15 @@ function kelvoranOfferDownload(path) {
   setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
 }
 
+// The storage saves a file whose time differs from the one it holds, to
+// the millisecond; a file replaced within the millisecond it was made in
+// (a bank made empty by its lock, then renamed over) would look unchanged.
+// Each change therefore gets a time of its own, later than any before.
 Module.kelvoranFileChanged = function (path) {
+  if (FS.analyzePath(path).exists) {
+    kelvoranPage.lastStamp = Math.max(Date.now(), kelvoranPage.lastStamp) + 1;
+    FS.utime(path, kelvoranPage.lastStamp, kelvoranPage.lastStamp);
+  }
   kelvoranSave();
   if (/\.(bmp|gif|png)$/i.test(path) && FS.analyzePath(path).exists) kelvoranOfferDownload(path);
 };

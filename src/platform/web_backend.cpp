@@ -62,11 +62,13 @@ int buttons_pressed = 0;  // pressed since the last reading, so a click is never
 int pointer_x = kScreenWidth / 2, pointer_y = kScreenHeight / 2;
 int x_min = 0, x_max = kScreenWidth - 1, y_min = 0, y_max = kScreenHeight - 1;
 
-// The test script, when the page has one: its items, the next one, the fixed clock.
+// The test script, when the page has one: its items, the next one. A test
+// may fix the clock, with or without a script.
 bool scripted = false;
 std::vector<ScriptItem> script;
 std::size_t next_item = 0;
-ClockReading script_clock{2000, 1, 1, 12, 0, 0};
+bool clock_fixed = false;
+ClockReading fixed_clock{2000, 1, 1, 12, 0, 0};
 int mouse_reads_in_a_row = 0;
 
 void place_pointer(int x, int y) {
@@ -92,9 +94,10 @@ void draw_frame() {
     js_show_frame(rgba.data());
 }
 
-// The browser's turn: the picture held back is shown, events come in.
+// The browser's turn: the plane as it is now is shown (as the window shows
+// it at every poll, presented or not), events come in.
 void give_turn(int ms) {
-    if (frame_pending) draw_frame();
+    draw_frame();
     emscripten_sleep(static_cast<unsigned>(std::max(0, ms)));
     last_turn = emscripten_get_now();
 }
@@ -210,7 +213,7 @@ void web_mouse_set_y_range(int min, int max) {
 }
 
 ClockReading web_clock() {
-    return scripted ? script_clock : platform_system_clock();
+    return clock_fixed || scripted ? fixed_clock : platform_system_clock();
 }
 
 // Returns early when a key is waiting; in a script waits return at once, as headless.
@@ -358,13 +361,16 @@ bool sdl_backend_start(int, bool, std::string& error) {
             error = "test script " + error;
             return false;
         }
-        const std::string clock = taken_text("clock");
-        if (!clock.empty() && !parse_clock(clock, script_clock)) {
+        scripted = true;
+        next_item = 0;
+    }
+    const std::string clock = taken_text("clock");
+    if (!clock.empty()) {
+        if (!parse_clock(clock, fixed_clock)) {
             error = "test clock '" + clock + "' is no YYYY-MM-DDTHH:MM:SS";
             return false;
         }
-        scripted = true;
-        next_item = 0;
+        clock_fixed = true;
     }
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, on_key_down);
     emscripten_set_mousedown_callback("#canvas", nullptr, EM_FALSE, on_mouse);
