@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """KELVORAN in a real browser: the page of build-web/ in headless Chromium.
 
-  web_test.py BUILD_WEB_DIR KELVORAN [--keep DIR]
+  web_test.py BUILD_WEB_DIR KELVORAN [screens|reload|input ...] [--keep DIR]
+
+runs the checks named (default all three); --keep DIR keeps the pictures.
 
 1. The scripts of tests/web/screens.txt run in the headless program and in
    the page (index.html?script=...); the page reads its canvas back at every
@@ -15,7 +17,8 @@
 3. The browser's own input reaches the program: the page without a script,
    driven through the DevTools protocol (over a pipe) by key and mouse
    events, shows each screen of tests/web/input.txt as the headless program
-   does (each awaited until it appears, within PAGE_SECONDS).
+   does (each awaited until it appears, within PAGE_SECONDS); G then saves
+   SHOT.BMP, and the browser's download has the headless program's bytes.
 
 Exits 77 (skipped) when BUILD_WEB_DIR holds no web build. Prints the time
 from page load to the first chart and the size of the build.
@@ -173,10 +176,10 @@ class DevTools:
         self.session = self.call("Target.attachToTarget",
                                  {"targetId": page["targetId"], "flatten": True})["sessionId"]
 
-    def call(self, method, params=None):
+    def call(self, method, params=None, of_browser=False):
         self.next_id += 1
         message = {"id": self.next_id, "method": method, "params": params or {}}
-        if self.session:
+        if self.session and not of_browser:
             message["sessionId"] = self.session
         os.write(self.out, json.dumps(message).encode() + b"\0")
         while True:
@@ -222,9 +225,14 @@ class DevTools:
                                                "x": left + (x + 0.5) * width / 640,
                                                "y": top + (y + 0.5) * height / 480})
 
+    def type(self, text):
+        for c in text:
+            code = f"Key{c.upper()}" if c.isalpha() else ("Period" if c == "." else f"Digit{c}")
+            self.key(c, code, ord(c.upper()) if c.isalnum() else 190, c)
+
     def close(self):
         try:
-            self.call("Browser.close")
+            self.call("Browser.close", of_browser=True)
         except RuntimeError:
             pass
         try:
@@ -253,6 +261,22 @@ def await_screen(tools, name, png_path, keep):
         if time.monotonic() - started > PAGE_SECONDS:
             return compare(name, rgba, png_path, keep), None
         time.sleep(0.25)  # reading the canvas takes the page's time: not too often
+
+
+def await_download(path, expected_path):
+    """Failures unless the browser saves a file with the bytes of expected_path."""
+    with open(expected_path, "rb") as f:
+        expected = f.read()
+    started = time.monotonic()
+    while time.monotonic() - started < PAGE_SECONDS:
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                if f.read() == expected:
+                    return []
+        time.sleep(0.1)
+    if not os.path.isfile(path):
+        return [f"download: the page offered no {os.path.basename(path)}"]
+    return [f"download: {os.path.basename(path)} differs from the headless program's"]
 
 
 def compare(name, rgba, png_path, keep):
@@ -294,14 +318,97 @@ def compare(name, rgba, png_path, keep):
     return []
 
 
+def check_screens(port, program, work, reports, log, keep, notes):
+    """1. The screens of one script, page against headless."""
+    headless = os.path.join(work, "headless")
+    run_headless(program, "screens.txt", os.path.join(work, "screens-work"), headless)
+    done, snaps = run_page(port, "screens.txt", os.path.join(work, "profile-screens"), reports, log)
+    failures = []
+    for png in sorted(os.listdir(headless)):
+        name = png[: -len(".png")]
+        if name not in snaps:
+            failures.append(f"{name}: the page sent no snapshot")
+            continue
+        failures += compare(name, snaps[name], os.path.join(headless, png), keep)
+    times = done["snaps"]
+    if "main" in times and "european" in times:
+        notes.append(f"scripted (the title's waits not waited for), the first chart (the main "
+                     f"screen) {times['main']:.0f} ms after page load, the typed person's wheel "
+                     f"{times['european']:.0f} ms")
+    return failures
+
+
+def check_reload(port, program, work, reports, log, keep, notes):
+    """2. A reload keeps the work: the same profile, a second run."""
+    saved = os.path.join(work, "bank-work")
+    run_headless(program, "bank-save.txt", saved, os.path.join(work, "bank-save"))
+    listed = os.path.join(work, "bank-list")
+    run_headless(program, "bank-list.txt", saved, listed)
+    profile = os.path.join(work, "profile-bank")
+    run_page(port, "bank-save.txt", profile, reports, log)
+    _, snaps = run_page(port, "bank-list.txt", profile, reports, log)
+    failures = []
+    for name in ("banks", "records"):
+        if name not in snaps:
+            failures.append(f"reload {name}: the page sent no snapshot")
+            continue
+        failures += compare("reload-" + name, snaps[name], os.path.join(listed, name + ".png"), keep)
+    return failures
+
+
+def check_input(port, program, work, reports, log, keep, notes):
+    """3. Keys and the mouse from the browser itself, and G's download."""
+    typed = os.path.join(work, "input")
+    run_headless(program, "input.txt", os.path.join(work, "input-work"), typed)
+    failures = []
+    tools = DevTools(os.path.join(work, "profile-input"), log)
+    try:
+        downloads = os.path.join(work, "downloads")
+        tools.call("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads},
+                   of_browser=True)
+        query = urllib.parse.urlencode({"clock": CLOCK})
+        tools.call("Page.navigate", {"url": f"http://127.0.0.1:{port}/index.html?{query}"})
+        steps = [("main", None),
+                 ("european", lambda: tools.key("Escape", "Escape", 27)),
+                 ("menu-again", lambda: tools.move_mouse(639, 240)),
+                 ("menu-closed", lambda: tools.move_mouse(320, 240)),
+                 ("western", lambda: tools.key("2", "Digit2", 50, "2")),
+                 ("save-form", lambda: tools.type("G"))]
+        for name, action in steps:
+            if action:
+                action()
+            found, shown = await_screen(tools, "input-" + name, os.path.join(typed, name + ".png"),
+                                        keep)
+            if found:
+                return found
+            if name == "main":
+                notes.append(f"without a script (the title screen with its fades and its second), "
+                             f"the first chart {shown:.0f} ms after page load")
+        # G: the picture the program writes is offered as a download.
+        tools.type("SHOT.BMP")
+        tools.key("Enter", "Enter", 13, "\r")
+        failures += await_download(os.path.join(downloads, "SHOT.BMP"),
+                                   os.path.join(work, "input-work", "SHOT.BMP"))
+    finally:
+        tools.close()
+    return failures
+
+
+CHECKS = {"screens": check_screens, "reload": check_reload, "input": check_input}
+
+
 def main():
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    web_dir, program = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    arguments = sys.argv[1:]
     keep = None
-    if len(sys.argv) >= 5 and sys.argv[3] == "--keep":
-        keep = os.path.abspath(sys.argv[4])
+    if "--keep" in arguments:
+        at = arguments.index("--keep")
+        keep = os.path.abspath(arguments[at + 1])
+        del arguments[at: at + 2]
         os.makedirs(keep, exist_ok=True)
+    if len(arguments) < 2 or any(name not in CHECKS for name in arguments[2:]):
+        sys.exit(__doc__)
+    web_dir, program = os.path.abspath(arguments[0]), os.path.abspath(arguments[1])
+    checks = arguments[2:] or list(CHECKS)
     if not os.path.isfile(os.path.join(web_dir, "kelvoran.wasm")):
         print(f"web_test: skipped: no web build in {web_dir} (scripts/web.sh --build-only makes it)")
         return SKIPPED
@@ -313,82 +420,23 @@ def main():
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), make_handler(web_dir, reports))
     port = server.server_address[1]
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    failures = []
-    live_first_chart = None
+    failures, notes = [], []
     try:
         with open(os.path.join(work, "browser.log"), "w") as log:
-            # 1. The screens, page against headless.
-            headless = os.path.join(work, "headless")
-            run_headless(program, "screens.txt", os.path.join(work, "screens-work"), headless)
-            done, snaps = run_page(port, "screens.txt", os.path.join(work, "profile-screens"),
-                                   reports, log)
-            for png in sorted(os.listdir(headless)):
-                name = png[: -len(".png")]
-                if name not in snaps:
-                    failures.append(f"{name}: the page sent no snapshot")
-                    continue
-                failures += compare(name, snaps[name], os.path.join(headless, png), keep)
-            times = done["snaps"]
-
-            # 2. A reload keeps the work: the same profile, a second run.
-            saved = os.path.join(work, "bank-work")
-            run_headless(program, "bank-save.txt", saved, os.path.join(work, "bank-save"))
-            listed = os.path.join(work, "bank-list")
-            run_headless(program, "bank-list.txt", saved, listed)
-            profile = os.path.join(work, "profile-bank")
-            run_page(port, "bank-save.txt", profile, reports, log)
-            _, snaps = run_page(port, "bank-list.txt", profile, reports, log)
-            for name in ("banks", "records"):
-                if name not in snaps:
-                    failures.append(f"reload {name}: the page sent no snapshot")
-                    continue
-                failures += compare("reload-" + name, snaps[name],
-                                    os.path.join(listed, name + ".png"), keep)
-
-            # 3. Keys and the mouse from the browser itself.
-            typed = os.path.join(work, "input")
-            run_headless(program, "input.txt", os.path.join(work, "input-work"), typed)
-            tools = DevTools(os.path.join(work, "profile-input"), log)
-            try:
-                query = urllib.parse.urlencode({"clock": CLOCK})
-                tools.call("Page.navigate", {"url": f"http://127.0.0.1:{port}/index.html?{query}"})
-                steps = [("main", None),
-                         ("european", lambda: tools.key("Escape", "Escape", 27)),
-                         ("menu-again", lambda: tools.move_mouse(639, 240)),
-                         ("menu-closed", lambda: tools.move_mouse(320, 240)),
-                         ("western", lambda: tools.key("2", "Digit2", 50, "2"))]
-                for name, action in steps:
-                    if action:
-                        action()
-                    found, shown = await_screen(tools, "input-" + name,
-                                                os.path.join(typed, name + ".png"), keep)
-                    if found:
-                        failures += found
-                        break
-                    if name == "main":
-                        live_first_chart = shown
-            finally:
-                tools.close()
-        if keep:
-            for source in (headless, listed, typed):
-                for png in os.listdir(source):
-                    shutil.copy(os.path.join(source, png), os.path.join(keep, "headless-" + png))
+            for name in checks:
+                failures += CHECKS[name](port, program, work, reports, log, keep, notes)
     finally:
         server.shutdown()
         if failures:
-            print(f"web_test: the browser's log and pictures stay in {work}")
+            print(f"web_test: the browser's log and the pictures stay in {work}")
         else:
             shutil.rmtree(work, ignore_errors=True)
 
     sizes = {f: os.path.getsize(os.path.join(web_dir, f))
              for f in ("kelvoran.wasm", "kelvoran.data", "kelvoran.js", "index.html")}
     print("web_test: build " + ", ".join(f"{f} {n / 1024:.0f} KB" for f, n in sizes.items()))
-    if live_first_chart is not None:
-        print(f"web_test: without a script (the title screen with its fades and its second), "
-              f"the first chart {live_first_chart:.0f} ms after page load")
-    if "main" in times and "european" in times:
-        print(f"web_test: after page load, the first chart (the main screen) in {times['main']:.0f} ms, "
-              f"the typed person's wheel in {times['european']:.0f} ms")
+    for note in notes:
+        print("web_test: " + note)
     for failure in failures:
         print("web_test: " + failure)
     return 1 if failures else 0
