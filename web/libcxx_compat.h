@@ -15,6 +15,7 @@
 #include <system_error>
 #include <type_traits>
 
+#ifdef __EMSCRIPTEN__
 namespace std {
 
 #ifndef __cpp_lib_bit_cast
@@ -25,7 +26,10 @@ constexpr To bit_cast(const From& from) noexcept {
 #endif
 
 }  // namespace std
+#endif
 
+// The workings, on their own so that a native test holds them against
+// libstdc++'s own <charconv>.
 namespace kelvoran_libcxx_compat {
 
 template <class T>
@@ -36,8 +40,39 @@ bool reads_back(const char* text, T value) {
         return std::strtod(text, nullptr) == value;
 }
 
+inline std::string scientific_text(const std::string& digits, int exponent);
+
+// The digits one unit of the last place away (up or down), with the
+// exponent moving when the count of digits would change; false below 1.
+inline bool neighbour(std::string& digits, int& exponent, bool up) {
+    std::size_t i = digits.size();
+    while (i > 0) {
+        char& d = digits[--i];
+        if (up ? d != '9' : d != '0') {
+            d = static_cast<char>(d + (up ? 1 : -1));
+            break;
+        }
+        d = up ? '0' : '9';
+        if (i == 0) {
+            if (!up) return false;
+            digits.insert(digits.begin(), '1');  // 99.9 up is 100.0: one digit fewer after the point
+            digits.pop_back();
+            ++exponent;
+        }
+    }
+    if (digits[0] == '0') {  // 10.0 down is 09.9: one digit more after the point
+        digits.erase(digits.begin());
+        digits.push_back('9');
+        --exponent;
+    }
+    return true;
+}
+
 // The shortest significant digits of a finite magnitude that read back as
 // it, and the decimal exponent of the first: value = d.ddd x 10^exponent.
+// Of each count of digits the nearest is tried; at a power of two the
+// values that read back reach further above than below, so the one above
+// may do where the nearest does not.
 template <class T>
 void shortest_digits(T magnitude, std::string& digits, int& exponent) {
     if (magnitude == 0) {
@@ -49,20 +84,38 @@ void shortest_digits(T magnitude, std::string& digits, int& exponent) {
     char text[64];
     for (int count = 1; count <= kMost; ++count) {
         std::snprintf(text, sizeof text, "%.*e", count - 1, static_cast<double>(magnitude));
+        digits.clear();
+        const char* p = text;
+        for (; *p != 'e'; ++p)
+            if (*p != '.') digits.push_back(*p);
+        exponent = std::atoi(p + 1);
         if (reads_back(text, magnitude)) break;
+        std::string above = digits;
+        int above_exponent = exponent;
+        neighbour(above, above_exponent, true);
+        if (reads_back(scientific_text(above, above_exponent).c_str(), magnitude)) {
+            digits = above;
+            exponent = above_exponent;
+            break;
+        }
     }
-    digits.clear();
-    const char* p = text;
-    for (; *p != 'e'; ++p)
-        if (*p != '.') digits.push_back(*p);
-    exponent = std::atoi(p + 1);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 }
 
-inline std::string fixed_text(const std::string& digits, int exponent) {
+// Fixed notation of the shortest digits; a whole number past them (1e20,
+// 2^70) is written with every digit of its exact value, as libstdc++ does.
+template <class T>
+std::string fixed_text(T magnitude, const std::string& digits, int exponent) {
+    if (exponent >= static_cast<int>(digits.size())) {
+        const int size = std::snprintf(nullptr, 0, "%.0f", static_cast<double>(magnitude));
+        std::string text(static_cast<std::size_t>(size) + 1, '\0');
+        std::snprintf(text.data(), text.size(), "%.0f", static_cast<double>(magnitude));
+        text.pop_back();
+        return text;
+    }
     if (exponent < 0) return "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
     const auto whole = static_cast<std::size_t>(exponent) + 1;
-    if (digits.size() <= whole) return digits + std::string(whole - digits.size(), '0');
+    if (whole == digits.size()) return digits;
     return digits.substr(0, whole) + "." + digits.substr(whole);
 }
 
@@ -91,7 +144,7 @@ std::to_chars_result shortest(char* first, char* last, T value, int kind) {
     int exponent = 0;
     shortest_digits(std::fabs(value), digits, exponent);
     const std::string sign = std::signbit(value) ? "-" : "";
-    const std::string fixed = sign + fixed_text(digits, exponent);
+    const std::string fixed = sign + fixed_text(std::fabs(value), digits, exponent);
     const std::string scientific = sign + scientific_text(digits, exponent);
     if (kind == 1) return put(first, last, fixed);
     if (kind == 2) return put(first, last, scientific);
@@ -164,6 +217,7 @@ std::from_chars_result read(const char* first, const char* last, T& value) {
 
 }  // namespace kelvoran_libcxx_compat
 
+#ifdef __EMSCRIPTEN__
 namespace std {
 
 inline to_chars_result to_chars(char* first, char* last, float value) {
@@ -194,3 +248,4 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
 }
 
 }  // namespace std
+#endif
