@@ -52,8 +52,7 @@ constexpr double kTurnMs = 8;
 
 std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4);
 Plane shown;
-bool frame_pending = false;
-double last_frame = -1e9;
+double last_frame = -1e9;  // when the canvas last changed
 double last_turn = 0;
 
 std::deque<std::string> keys;
@@ -77,9 +76,8 @@ void place_pointer(int x, int y) {
 }
 
 void draw_frame() {
-    frame_pending = false;
-    last_frame = emscripten_get_now();
     if (std::memcmp(&shown, &plane, sizeof plane) == 0) return;
+    last_frame = emscripten_get_now();
     std::memcpy(&shown, &plane, sizeof plane);
     std::uint8_t* out = rgba.data();
     for (int y = 0; y < kScreenHeight; ++y) {
@@ -106,14 +104,16 @@ void give_turn_when_due() {
     if (emscripten_get_now() - last_turn >= kTurnMs) give_turn(0);
 }
 
+// The picture is shown at the browser's next turn; a forced one at once,
+// keeping the pace: it waits for its time first, as in the window, so fades
+// take theirs (a script does not wait).
 void web_present(bool force) {
-    if (!force) {
-        frame_pending = true;
-        return;
-    }
-    // A forced frame keeps the pace, so fades take their time (a script does not wait).
+    if (!force) return;
     const double since = emscripten_get_now() - last_frame;
-    if (since < kFrameMs && !scripted) give_turn(static_cast<int>(std::ceil(kFrameMs - since)));
+    if (since < kFrameMs && !scripted) {
+        emscripten_sleep(static_cast<unsigned>(std::ceil(kFrameMs - since)));
+        last_turn = emscripten_get_now();
+    }
     draw_frame();
 }
 
@@ -235,7 +235,7 @@ void web_text_mode_message(int, int, const std::string& text) {
 }
 
 void web_shutdown() {
-    if (frame_pending) draw_frame();
+    draw_frame();
     file_set_change_listener(nullptr);
     js_program_ended();
 }
