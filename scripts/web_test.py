@@ -116,7 +116,7 @@ def run_page(port, script, profile, reports, log):
     query = urllib.parse.urlencode({"script": "/scripts/" + script, "clock": CLOCK,
                                     "report": f"http://127.0.0.1:{port}/report"})
     command = ["chromium", "--headless=new", f"--user-data-dir={profile}", "--no-first-run",
-               "--no-default-browser-check", "--disable-gpu", "--enable-logging=stderr", "--v=0",
+               "--no-default-browser-check", "--disable-gpu", "--disable-dev-shm-usage", "--enable-logging=stderr", "--v=0",
                "--window-size=700,560", f"http://127.0.0.1:{port}/index.html?{query}"]
     if os.geteuid() == 0:
         command.insert(1, "--no-sandbox")
@@ -160,7 +160,7 @@ class DevTools:
             os.dup2(writing, 4)
 
         command = ["chromium", "--headless=new", f"--user-data-dir={profile}", "--no-first-run",
-                   "--no-default-browser-check", "--disable-gpu", "--remote-debugging-pipe",
+                   "--no-default-browser-check", "--disable-gpu", "--disable-dev-shm-usage", "--remote-debugging-pipe",
                    "--window-size=700,560", "about:blank"]
         if os.geteuid() == 0:
             command.insert(1, "--no-sandbox")
