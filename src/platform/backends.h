@@ -1,4 +1,5 @@
-// Starting the two backends. main() picks one; tests use the headless one.
+// Starting the backends. main() picks the window or headless; tests use the
+// headless one. The web build's canvas takes the window's place.
 #pragma once
 
 #include <map>
@@ -11,6 +12,7 @@
 // message naming what is missing) when no display can be opened or the SDL2
 // library cannot be loaded; it is loaded here, not at the program's start.
 // verbose: let SDL and the libraries under it print their own warnings.
+// In the web build the same call opens the page's canvas (web_backend.cpp).
 bool sdl_backend_start(int scale, bool verbose, std::string& error);
 
 // One scripted input item (see README: headless mode).
