@@ -225,6 +225,19 @@ class DevTools:
                                                "x": left + (x + 0.5) * width / 640,
                                                "y": top + (y + 0.5) * height / 480})
 
+    def alt_code(self, number):
+        """Alt held while the digits of `number` are typed on the keypad."""
+        alt = 1  # the modifier bit of Alt
+        self.call("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Alt", "code": "AltLeft",
+                                             "windowsVirtualKeyCode": 18, "modifiers": alt})
+        for digit in str(number):
+            for kind in ("keyDown", "keyUp"):
+                self.call("Input.dispatchKeyEvent", {"type": kind, "key": digit, "code": "Numpad" + digit,
+                                                     "windowsVirtualKeyCode": 96 + int(digit),
+                                                     "location": 3, "modifiers": alt})
+        self.call("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Alt", "code": "AltLeft",
+                                             "windowsVirtualKeyCode": 18})
+
     def type(self, text):
         for c in text:
             code = f"Key{c.upper()}" if c.isalpha() else ("Period" if c == "." else f"Digit{c}")
@@ -373,6 +386,7 @@ def check_input(port, program, work, reports, log, keep, notes):
                  ("menu-again", lambda: tools.move_mouse(639, 240)),
                  ("menu-closed", lambda: tools.move_mouse(320, 240)),
                  ("western", lambda: tools.key("2", "Digit2", 50, "2")),
+                 ("footer", lambda: tools.alt_code(142)),
                  ("save-form", lambda: tools.type("G"))]
         for name, action in steps:
             if action:

@@ -276,11 +276,28 @@ const NamedKey named_keys[] = {
     {"Enter", 0, '\r'}, {"Escape", 0, '\x1B'}, {"Backspace", 0, '\b'},
 };
 
+int alt_code = 0;  // digits typed on the keypad while Alt is held
+bool alt_code_active = false;
+
+int keypad_digit(const EmscriptenKeyboardEvent* event) {
+    const std::string code = event->code;
+    if (code.size() == 7 && code.compare(0, 6, "Numpad") == 0 && std::isdigit(static_cast<unsigned char>(code[6])))
+        return code[6] - '0';
+    return -1;
+}
+
 // Keys become PC key texts as in the window: extended keys as a zero and
 // the scan code, Ctrl+letter as its control code, typed characters in code
 // page 437. Handled keys are kept from the browser (F5 is not a reload).
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
     const std::string key = event->key;
+    if (event->altKey && !event->ctrlKey && keypad_digit(event) >= 0) {
+        if (!event->repeat) {
+            alt_code = (alt_code * 10 + keypad_digit(event)) % 1000;
+            alt_code_active = true;
+        }
+        return EM_TRUE;
+    }
     if (key == "Tab") {
         if (event->shiftKey)
             push_extended(15);
@@ -308,6 +325,16 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
     if (static_cast<unsigned char>(typed[0]) < 32) return EM_FALSE;
     keys.push_back(typed);
     return EM_TRUE;
+}
+
+// As on a PC: Alt let go after keypad digits types that character code.
+EM_BOOL on_key_up(int, const EmscriptenKeyboardEvent* event, void*) {
+    if (std::string(event->key) != "Alt") return EM_FALSE;
+    const bool typed = alt_code_active && alt_code % 256 != 0;
+    if (typed) keys.emplace_back(1, static_cast<char>(alt_code % 256));
+    alt_code = 0;
+    alt_code_active = false;
+    return typed ? EM_TRUE : EM_FALSE;
 }
 
 // The canvas may be shown at any size: its CSS box maps onto the 640x480 plane.
@@ -373,6 +400,7 @@ bool sdl_backend_start(int, bool, std::string& error) {
         clock_fixed = true;
     }
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, on_key_down);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, on_key_up);
     emscripten_set_mousedown_callback("#canvas", nullptr, EM_FALSE, on_mouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, on_mouse);
     emscripten_set_mousemove_callback("#canvas", nullptr, EM_FALSE, on_mouse);
