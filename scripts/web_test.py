@@ -426,6 +426,14 @@ def main():
     if not os.path.isfile(os.path.join(web_dir, "kelvoran.wasm")):
         print(f"web_test: skipped: no web build in {web_dir} (scripts/web.sh --build-only makes it)")
         return SKIPPED
+    built = os.path.getmtime(os.path.join(web_dir, "kelvoran.wasm"))
+    for top in ("src", "web", "data"):
+        for folder, _, files in os.walk(os.path.join(ROOT, top)):
+            for f in files:
+                if os.path.getmtime(os.path.join(folder, f)) > built:
+                    sys.exit(f"web_test: the web build in {web_dir} is older than "
+                             f"{os.path.relpath(os.path.join(folder, f), ROOT)}: "
+                             "scripts/web.sh --build-only makes it again")
     if shutil.which("chromium") is None:
         sys.exit("web_test: chromium is not installed (scripts/deps.sh installs it)")
 
