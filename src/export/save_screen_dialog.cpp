@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "export/save_screen.h"
+#include "platform/backends.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/dialogs.h"
@@ -45,6 +46,10 @@ void save_screen_dialog() {
     std::string saved = name;
     switch (picture_format(name)) {
         case PictureFormat::Png:
+            if (!png_available()) {
+                show_message("This build has no PNG: name it .BMP or .GIF, hit any key", kMessageBox, 4);
+                return;
+            }
             code = save_screen_png(name);
             break;
         case PictureFormat::Bitmap:

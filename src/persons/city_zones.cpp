@@ -75,6 +75,8 @@ std::string zone_clock_text(float hours_west) {
 std::string zone_file_problem(const std::string& zone_name, LocalTime kind) {
     if (zone_name.empty()) return "";
     if (kind == LocalTime::Damaged) return "the zone file of " + zone_name + " is damaged";
+    if (kind == LocalTime::Missing && !zone_database_available())
+        return "this build has no zone database";
     if (kind == LocalTime::Missing) return "the system has no zone file for " + zone_name;
     return "";
 }

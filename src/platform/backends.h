@@ -1,4 +1,5 @@
-// Starting the two backends. main() picks one; tests use the headless one.
+// Starting the backends. main() picks the window or headless; tests use the
+// headless one. The web build's canvas takes the window's place.
 #pragma once
 
 #include <map>
@@ -11,6 +12,7 @@
 // message naming what is missing) when no display can be opened or the SDL2
 // library cannot be loaded; it is loaded here, not at the program's start.
 // verbose: let SDL and the libraries under it print their own warnings.
+// In the web build the same call opens the page's canvas (web_backend.cpp).
 bool sdl_backend_start(int scale, bool verbose, std::string& error);
 
 // One scripted input item (see README: headless mode).
@@ -43,6 +45,9 @@ void headless_backend_start(const HeadlessOptions& options);
 // colour numbers and whole screens.
 const std::map<std::string, Plane>& headless_snapshot_planes();
 
+// False in a build without libpng (the web build): the PNG writers below
+// then fail, saying so.
+bool png_available();
 // Writes the plane through the current DAC as a PNG file.
 bool write_plane_png(const std::string& path, std::string& error);
 // Writes any picture through its own DAC as a PNG file (palette image: the

@@ -28,6 +28,11 @@
 namespace {
 
 std::string data_dir = KELVORAN_SOURCE_DATA_DIR;
+void (*change_listener)(const std::string& path) = nullptr;
+
+void changed(const std::string& path) {
+    if (change_listener) change_listener(path);
+}
 
 int injected_code = 0;
 int injected_count = 0;
@@ -310,6 +315,7 @@ int file_close(File& file) {
     }
     if (std::fclose(file.fp) != 0 && code == 0) code = error_code_from_errno(errno);
     file.fp = nullptr;
+    if (writable(file.mode)) changed(file.path);
     return code;
 }
 
@@ -417,7 +423,9 @@ bool file_exists(const std::string& name) {
 
 int file_delete(const std::string& name) {
     if (name.empty()) return 64;
-    if (::unlink(resolve_file_name(name).c_str()) != 0) return error_code_from_errno(errno);
+    const std::string path = resolve_file_name(name);
+    if (::unlink(path.c_str()) != 0) return error_code_from_errno(errno);
+    changed(path);
     return 0;
 }
 
@@ -426,9 +434,11 @@ int file_rename(const std::string& from, const std::string& to) {
     if (int code = 0; step_fails(FileStep::Rename, code)) return code;
     // An existing target is replaced (under its own spelling, so no second
     // file differing only in case appears).
-    if (std::rename(resolve_file_name(from).c_str(), resolve_file_name(to).c_str()) != 0) {
+    const std::string target = resolve_file_name(to);
+    if (std::rename(resolve_file_name(from).c_str(), target.c_str()) != 0) {
         return error_code_from_errno(errno);
     }
+    changed(target);
     return 0;
 }
 
@@ -449,6 +459,10 @@ std::vector<std::string> file_search(const std::string& pattern) {
     }
     sort_names(names);
     return names;
+}
+
+void file_set_change_listener(void (*listener)(const std::string& path)) {
+    change_listener = listener;
 }
 
 void set_data_directory(const std::string& path) {

@@ -64,6 +64,11 @@ int file_rename(const std::string& from, const std::string& to);
 // Names in the current directory matching a pattern with * and ?, any case, sorted.
 std::vector<std::string> file_search(const std::string& pattern);
 
+// Called with the path after every change a file takes for good: a written
+// file closed, a rename (the new name), a delete. The browser's storage is
+// saved from here; elsewhere nobody listens (null).
+void file_set_change_listener(void (*listener)(const std::string& path));
+
 // The directory of the shipped read-only data (fonts, pictures, help, city bank).
 void set_data_directory(const std::string& path);
 const std::string& data_directory();

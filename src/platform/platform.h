@@ -1,7 +1,7 @@
 // The one interface between KELVORAN and the machine: the graphics plane with
 // its DAC palette, the keyboard, the mouse, the clock and the program's end.
-// Two backends fill it (SDL2 window, headless script); nothing outside
-// src/platform includes SDL. Files are in files.h, adapter fonts in rom_fonts.h.
+// Three backends fill it (SDL2 window, headless script, a web page's canvas);
+// nothing outside src/platform includes SDL or emscripten. Files are in files.h, adapter fonts in rom_fonts.h.
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,10 @@
 #include "platform/backends.h"
 #include "platform/files.h"
 
+bool png_available() {
+    return true;
+}
+
 bool png_bytes(int width, int height, const std::uint8_t* pixels, const std::uint8_t (*dac)[3],
                std::vector<std::uint8_t>& out, std::string& error) {
     // A palette image keeps the colour numbers exact: two colours that look

@@ -55,15 +55,7 @@ bool is_summer_time(const cctz::time_zone& tz, Moment at) {
 
 }  // namespace
 
-bool is_zone_name(const std::string& name) {
-    if (name.empty() || name.size() > 64 || name[0] == '/' ||
-        name.find("..") != std::string::npos || name == "localtime")
-        return false;
-    for (char c : name) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                        c == '_' || c == '-' || c == '+' || c == '/';
-        if (!ok) return false;
-    }
+bool zone_database_available() {
     return true;
 }
 

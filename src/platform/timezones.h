@@ -33,6 +33,10 @@ struct ZoneOffset {
 // anything else (a path, "..") is no zone.
 bool is_zone_name(const std::string& name);
 
+// False in a build without the zone database (the web build): every zone is
+// then Missing.
+bool zone_database_available();
+
 // The offset of `zone` at the local clock time `hour` (decimal hours) of the
 // given day of the Gregorian calendar. Zone files are looked for in $TZDIR,
 // else /usr/share/zoneinfo.

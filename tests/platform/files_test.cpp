@@ -543,3 +543,40 @@ TEST(DataDirectory, EnvironmentChoosesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> changes_heard;
+
+void hear_change(const std::string& path) {
+    changes_heard.push_back(path);
+}
+
+// The listener (the browser's storage) hears every change that lasts, with
+// the name as it is on disk, and nothing for reading or for a failure.
+TEST_F(Files, EveryLastingChangeIsHeardByTheListener) {
+    changes_heard.clear();
+    file_set_change_listener(hear_change);
+    File f;
+    ASSERT_EQ(file_open(f, "Bank.dat", FileMode::Output), 0);
+    ASSERT_EQ(file_write_text(f, "one"), 0);
+    ASSERT_EQ(file_close(f), 0);
+    ASSERT_EQ(file_open(f, "BANK.DAT", FileMode::Input), 0);
+    ASSERT_EQ(file_close(f), 0);
+    File temp;
+    ASSERT_EQ(file_replace_open(temp, "bank.dat"), 0);
+    const std::string temp_name = fs::path(temp.path).filename().string();
+    ASSERT_EQ(file_write_text(temp, "two"), 0);
+    ASSERT_EQ(file_replace_commit(temp, "bank.dat"), 0);
+    ASSERT_EQ(file_rename("Bank.dat", "Other.dat"), 0);
+    EXPECT_NE(file_rename("Missing.dat", "Other.dat"), 0);
+    ASSERT_EQ(file_delete("other.DAT"), 0);
+    EXPECT_NE(file_delete("Other.dat"), 0);
+    file_set_change_listener(nullptr);
+
+    std::vector<std::string> names;
+    for (const std::string& path : changes_heard) names.push_back(fs::path(path).filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"Bank.dat", temp_name, "Bank.dat", "Other.dat", "Other.dat"}));
+}
+
+}  // namespace
