@@ -379,6 +379,21 @@ def check_input(port, program, work, reports, log, keep, notes):
         downloads = os.path.join(work, "downloads")
         tools.call("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads},
                    of_browser=True)
+        # The test hook takes addresses of the page's own site only: localhost
+        # is another site than 127.0.0.1.
+        foreign = urllib.parse.urlencode({"script": f"http://localhost:{port}/scripts/input.txt",
+                                          "report": f"http://localhost:{port}/report"})
+        tools.call("Page.navigate", {"url": f"http://127.0.0.1:{port}/index.html?{foreign}"})
+        taken, deadline = "not loaded", time.monotonic() + 20
+        while taken == "not loaded" and time.monotonic() < deadline:
+            time.sleep(0.05)
+            # Loaded once the program asked for its script (or found none).
+            taken = tools.evaluate("typeof kelvoranPage === 'undefined' || "
+                                   "kelvoranPage.frameShown === null ? 'not loaded' : "
+                                   "JSON.stringify([kelvoranPage.report, "
+                                   "kelvoranPage.texts.script === undefined])")
+        if taken != '[null,true]':
+            failures.append(f"a script and a report of another site were taken: {taken}")
         query = urllib.parse.urlencode({"clock": CLOCK})
         tools.call("Page.navigate", {"url": f"http://127.0.0.1:{port}/index.html?{query}"})
         steps = [("main", None),

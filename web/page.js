@@ -8,6 +8,18 @@
 // ends) and the storage is saved, POST report/done gets
 // {"snaps": {NAME: milliseconds since page load}}.
 var kelvoranParams = new URLSearchParams(location.search);
+// The test hook's addresses must be the page's own site: a link elsewhere
+// could otherwise type keys into a visitor's banks or send their screens away.
+function kelvoranOwnSite(name) {
+  var address = kelvoranParams.get(name);
+  if (!address) return null;
+  try {
+    if (new URL(address, location.href).origin === location.origin) return address;
+  } catch (e) {
+  }
+  console.error('kelvoran: ' + name + '= must be an address of this site; ' + address + ' is left alone');
+  return null;
+}
 var kelvoranPage = {
   context: null,
   image: null,
@@ -20,7 +32,7 @@ var kelvoranPage = {
   lastStamp: 0,
   frameShown: null,  // when the picture on the canvas was put there (ms since page load)
   finished: false,
-  report: kelvoranParams.get('report'),
+  report: kelvoranOwnSite('report'),
 };
 
 Module.canvas = document.getElementById('canvas');
@@ -38,7 +50,7 @@ Module.preRun.push(function () {
     removeRunDependency('kelvoran-work');
   });
   kelvoranPage.texts.clock = kelvoranParams.get('clock') || '';
-  var script = kelvoranParams.get('script');
+  var script = kelvoranOwnSite('script');
   if (script) {
     addRunDependency('kelvoran-script');
     fetch(script).then(function (response) {

@@ -8,12 +8,12 @@
 
 #include "platform/platform.h"
 
-// SDL2 window titled "KELVORAN", plane scaled by `scale`. False (with a
+// The program's window: on the desktop an SDL2 window titled "KELVORAN",
+// plane scaled by `scale`; in the web build the page's canvas. False (with a
 // message naming what is missing) when no display can be opened or the SDL2
 // library cannot be loaded; it is loaded here, not at the program's start.
 // verbose: let SDL and the libraries under it print their own warnings.
-// In the web build the same call opens the page's canvas (web_backend.cpp).
-bool sdl_backend_start(int scale, bool verbose, std::string& error);
+bool window_backend_start(int scale, bool verbose, std::string& error);
 
 // One scripted input item (see README: headless mode).
 struct ScriptItem {

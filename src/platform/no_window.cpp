@@ -2,7 +2,7 @@
 // line and headless mode work, a window cannot open.
 #include "platform/backends.h"
 
-bool sdl_backend_start(int, bool, std::string& error) {
+bool window_backend_start(int, bool, std::string& error) {
     error =
         "no display: this kelvoran was built without its window (SDL2); use --headless to run "
         "scripted";

@@ -53,7 +53,7 @@ struct PlatformBackend {
     void (*shutdown)();
 };
 
-// The active backend; set by sdl_backend_start or headless_backend_start.
+// The active backend; set by window_backend_start or headless_backend_start.
 extern const PlatformBackend* platform;
 
 // Forwarders used by src/screen; each is harmless when no backend is active.

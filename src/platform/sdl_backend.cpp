@@ -576,7 +576,7 @@ private:
 
 }  // namespace
 
-bool sdl_backend_start(int scale, bool verbose, std::string& error) {
+bool window_backend_start(int scale, bool verbose, std::string& error) {
     if (!load_sdl(error)) {
         error = "no display: " + error + "; use --headless to run scripted";
         return false;

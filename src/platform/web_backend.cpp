@@ -381,7 +381,7 @@ std::string taken_text(const char* name) {
 
 }  // namespace
 
-bool sdl_backend_start(int, bool, std::string& error) {
+bool window_backend_start(int, bool, std::string& error) {
     const std::string script_text = taken_text("script");
     if (!script_text.empty()) {
         if (!parse_script(script_text, script, error)) {

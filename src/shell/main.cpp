@@ -171,7 +171,7 @@ int run(int argc, char** argv) {
         headless_backend_start(headless);
     } else {
         std::string error;
-        if (!sdl_backend_start(options.scale, options.verbose, error)) {
+        if (!window_backend_start(options.scale, options.verbose, error)) {
             std::cerr << "kelvoran: " << error << "\n";
             return 1;
         }

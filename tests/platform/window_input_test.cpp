@@ -25,7 +25,7 @@ protected:
         if (old) old_driver_ = old;
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         std::string error;
-        started_ = sdl_backend_start(1, false, error);
+        started_ = window_backend_start(1, false, error);
         if (!started_) GTEST_SKIP() << "no SDL video driver to test on: " << error;
         drain();
     }
