@@ -145,9 +145,11 @@ std::string quoted_item(const std::string& item) {
 }
 
 // One item other than text, as its words; false with `why` set when it is wrong.
-bool parse_item(const std::vector<std::string>& words, const std::string& body, ScriptItem item,
+bool parse_item(const std::vector<std::string>& words, const std::string& body, int line,
                 std::vector<ScriptItem>& items, std::string& why) {
     const std::string& first = words[0];
+    ScriptItem item;
+    item.line = line;
     auto fail_with = [&](const std::string& text) {
         why = text;
         return false;
@@ -240,12 +242,11 @@ bool parse_script(const std::string& text, std::vector<ScriptItem>& items, std::
             error = where + why;
             return false;
         };
-        ScriptItem item;
-        item.line = line_number;
-
         if (first == "text") {
             std::string utf8, why;
             if (!parse_quoted(line.substr(4), utf8, why)) return fail(why + ": " + quoted_item(line));
+            ScriptItem item;
+            item.line = line_number;
             item.kind = ScriptItem::Text;
             if (!utf8_to_cp437(utf8, item.text)) {
                 return fail("text has a character with no code page 437 form: " + quoted_item(line));
@@ -254,7 +255,7 @@ bool parse_script(const std::string& text, std::vector<ScriptItem>& items, std::
             continue;
         }
 
-        if (std::string why; !parse_item(words, body, item, items, why)) return fail(why);
+        if (std::string why; !parse_item(words, body, line_number, items, why)) return fail(why);
     }
     return true;
 }
