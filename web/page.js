@@ -37,6 +37,16 @@ var kelvoranPage = {
 
 Module.canvas = document.getElementById('canvas');
 Module.canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+// A whole number of screen pixels to each of the program's when the window
+// has room for one at least, so every line keeps its width.
+function kelvoranFit() {
+  var room = Math.min((window.innerWidth - 24) / 640, (window.innerHeight - 56) / 480);
+  var scale = room >= 1 ? Math.floor(room) : Math.max(room, 0.25);
+  Module.canvas.style.width = 640 * scale + 'px';
+  Module.canvas.style.height = 480 * scale + 'px';
+}
+window.addEventListener('resize', kelvoranFit);
+kelvoranFit();
 Module.arguments = ['--workdir', '/work'];
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
