@@ -2,6 +2,8 @@
 // headless one. The web build's canvas takes the window's place.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,7 +19,7 @@ bool window_backend_start(int scale, bool verbose, std::string& error);
 
 // One scripted input item (see README: headless mode).
 struct ScriptItem {
-    enum Kind { Key, Text, Mouse, Wait, Snap } kind;
+    enum Kind { Key, Text, Mouse, Wait, Snap } kind = Key;
     std::string text;            // Key: the key text; Text: the characters; Snap: name
     int x = 0, y = 0, buttons = 0;
     int line = 0;                // line number in the script
@@ -33,6 +35,19 @@ struct HeadlessOptions {
 
 // Parses a script; false with "line N: ..." in error for an unknown item.
 bool parse_script(const std::string& text, std::vector<ScriptItem>& items, std::string& error);
+
+// What a script's items do to a backend: keys typed one by one, the
+// pointer and buttons, a snapshot.
+struct ScriptInput {
+    std::function<void(const std::string& key)> key;
+    std::function<void(int x, int y, int buttons)> mouse;
+    std::function<void(const std::string& name)> snap;
+};
+// Plays the items from `next` up to and including the first that is input
+// or a wait; a snapshot takes no poll of its own, so the item after it is
+// played too.
+void play_script_items(const std::vector<ScriptItem>& script, std::size_t& next,
+                       const ScriptInput& input);
 
 // Parses YYYY-MM-DDTHH:MM:SS.
 bool parse_clock(const std::string& text, ClockReading& clock);

@@ -56,30 +56,16 @@ void take_snapshot(const std::string& name) {
     }
 }
 
-// Executes one item; a snapshot takes no poll of its own, so the item after
-// it runs in the same poll.
 void run_next_item() {
-    while (!script_used_up()) {
-        const ScriptItem& item = options.script[next_item++];
-        switch (item.kind) {
-            case ScriptItem::Key:
-                keys.push_back(item.text);
-                return;
-            case ScriptItem::Text:
-                for (char c : item.text) keys.emplace_back(1, c);
-                return;
-            case ScriptItem::Mouse:
-                place_pointer(item.x, item.y);
-                buttons_down = item.buttons;
-                buttons_pressed |= item.buttons;
-                return;
-            case ScriptItem::Wait:
-                return;
-            case ScriptItem::Snap:
-                take_snapshot(item.text);
-                break;
-        }
-    }
+    static const ScriptInput input{
+        [](const std::string& key) { keys.push_back(key); },
+        [](int x, int y, int buttons) {
+            place_pointer(x, y);
+            buttons_down = buttons;
+            buttons_pressed |= buttons;
+        },
+        take_snapshot};
+    play_script_items(options.script, next_item, input);
 }
 
 void headless_present(bool) {}

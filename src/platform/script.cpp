@@ -260,6 +260,29 @@ bool parse_script(const std::string& text, std::vector<ScriptItem>& items, std::
     return true;
 }
 
+void play_script_items(const std::vector<ScriptItem>& script, std::size_t& next,
+                       const ScriptInput& input) {
+    while (next < script.size()) {
+        const ScriptItem& item = script[next++];
+        switch (item.kind) {
+            case ScriptItem::Key:
+                input.key(item.text);
+                return;
+            case ScriptItem::Text:
+                for (char c : item.text) input.key(std::string(1, c));
+                return;
+            case ScriptItem::Mouse:
+                input.mouse(item.x, item.y, item.buttons);
+                return;
+            case ScriptItem::Wait:
+                return;
+            case ScriptItem::Snap:
+                input.snap(item.text);
+                break;
+        }
+    }
+}
+
 bool parse_clock(const std::string& text, ClockReading& clock) {
     // YYYY-MM-DDTHH:MM:SS, every field its full width.
     static const char shape[] = "dddd-dd-ddTdd:dd:dd";

@@ -117,31 +117,20 @@ void web_present(bool force) {
     draw_frame();
 }
 
-// The next script item, as the headless backend runs it: a snapshot takes no
-// poll of its own, so the item after it runs in the same poll.
+// The next script item, as the headless backend plays it.
 void run_next_item() {
-    while (next_item < script.size()) {
-        const ScriptItem& item = script[next_item++];
-        switch (item.kind) {
-            case ScriptItem::Key:
-                keys.push_back(item.text);
-                return;
-            case ScriptItem::Text:
-                for (char c : item.text) keys.emplace_back(1, c);
-                return;
-            case ScriptItem::Mouse:
-                place_pointer(item.x, item.y);
-                buttons_down = item.buttons;
-                buttons_pressed |= item.buttons;
-                return;
-            case ScriptItem::Wait:
-                return;
-            case ScriptItem::Snap:
-                draw_frame();
-                js_snap(item.text.c_str());
-                break;
-        }
-    }
+    static const ScriptInput input{
+        [](const std::string& key) { keys.push_back(key); },
+        [](int x, int y, int buttons) {
+            place_pointer(x, y);
+            buttons_down = buttons;
+            buttons_pressed |= buttons;
+        },
+        [](const std::string& name) {
+            draw_frame();
+            js_snap(name.c_str());
+        }};
+    play_script_items(script, next_item, input);
 }
 
 std::string web_poll_key() {
