@@ -2,13 +2,12 @@
 // clock and snapshots. Every keyboard poll first executes the next script
 // item, so a script reads as the sequence of things a user would do, and a
 // snapshot shows the screen as it is when the program next asks for a key.
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 
 #include "platform/backends.h"
 #include "platform/cp437.h"
+#include "platform/input_queue.h"
 
 namespace {
 
@@ -18,15 +17,11 @@ constexpr long kIdlePollLimit = 10000;
 
 HeadlessOptions options;
 std::size_t next_item = 0;
-std::deque<std::string> keys;
+InputQueue queue;
 long idle_polls = 0;
 long waits_in_a_row = 0;
 
-int buttons_down = 0;
-int buttons_pressed = 0;  // pressed since the last reading, so a click is never missed
 int mouse_reads_in_a_row = 0;
-int pointer_x = 0, pointer_y = 0;
-int x_min = 0, x_max = kScreenWidth - 1, y_min = 0, y_max = kScreenHeight - 1;
 
 std::map<std::string, Plane> snapshots_plane;
 
@@ -36,11 +31,6 @@ bool script_used_up() {
 
 void count_idle_poll() {
     if (++idle_polls > kIdlePollLimit) platform_end_program(0);
-}
-
-void place_pointer(int x, int y) {
-    pointer_x = std::clamp(x, x_min, x_max);
-    pointer_y = std::clamp(y, y_min, y_max);
 }
 
 void take_snapshot(const std::string& name) {
@@ -58,12 +48,8 @@ void take_snapshot(const std::string& name) {
 
 void run_next_item() {
     static const ScriptInput input{
-        [](const std::string& key) { keys.push_back(key); },
-        [](int x, int y, int buttons) {
-            place_pointer(x, y);
-            buttons_down = buttons;
-            buttons_pressed |= buttons;
-        },
+        [](const std::string& key) { queue.keys.push_back(key); },
+        [](int x, int y, int buttons) { move_and_hold(queue, x, y, buttons); },
         take_snapshot};
     play_script_items(options.script, next_item, input);
 }
@@ -73,25 +59,20 @@ void headless_present(bool) {}
 std::string headless_poll_key() {
     waits_in_a_row = 0;
     mouse_reads_in_a_row = 0;
-    if (script_used_up() && keys.empty()) platform_end_program(0);
+    if (script_used_up() && queue.keys.empty()) platform_end_program(0);
     run_next_item();
-    if (keys.empty()) return "";
+    if (queue.keys.empty()) return "";
     idle_polls = 0;
-    std::string key = keys.front();
-    keys.pop_front();
-    return key;
+    return take_key(queue);
 }
 
 void headless_flush_keys() {
-    keys.clear();
+    queue.keys.clear();
 }
 
 bool headless_mouse_reset() {
-    x_min = 0;
-    x_max = kScreenWidth - 1;
-    y_min = 0;
-    y_max = kScreenHeight - 1;
-    place_pointer(kScreenWidth / 2, kScreenHeight / 2);
+    reset_pointer_ranges(queue);
+    place_pointer(queue, kScreenWidth / 2, kScreenHeight / 2);
     return options.mouse;
 }
 
@@ -101,32 +82,25 @@ void headless_mouse_visible(bool) {}
 // for the buttons to be released, so the second reading in a row lets go.
 void headless_mouse_state(int& buttons, int& x, int& y) {
     waits_in_a_row = 0;
-    if (++mouse_reads_in_a_row >= 2) buttons_down = 0;
+    if (++mouse_reads_in_a_row >= 2) queue.buttons_down = 0;
     if (mouse_reads_in_a_row > kIdlePollLimit) platform_end_program(0);
     if (script_used_up()) {
-        buttons_down = 0;
+        queue.buttons_down = 0;
         count_idle_poll();
     }
-    buttons = buttons_down | buttons_pressed;
-    buttons_pressed = 0;
-    x = pointer_x;
-    y = pointer_y;
+    read_mouse(queue, buttons, x, y);
 }
 
 void headless_mouse_set_position(int x, int y) {
-    place_pointer(x, y);
+    place_pointer(queue, x, y);
 }
 
 void headless_mouse_set_x_range(int min, int max) {
-    x_min = std::min(min, max);
-    x_max = std::max(min, max);
-    place_pointer(pointer_x, pointer_y);
+    set_pointer_x_range(queue, min, max);
 }
 
 void headless_mouse_set_y_range(int min, int max) {
-    y_min = std::min(min, max);
-    y_max = std::max(min, max);
-    place_pointer(pointer_x, pointer_y);
+    set_pointer_y_range(queue, min, max);
 }
 
 ClockReading headless_clock() {
@@ -167,17 +141,10 @@ const PlatformBackend headless_backend = {
 void headless_backend_start(const HeadlessOptions& start_options) {
     options = start_options;
     next_item = 0;
-    keys.clear();
+    queue = InputQueue{};
     idle_polls = 0;
     waits_in_a_row = 0;
-    buttons_down = buttons_pressed = 0;
     mouse_reads_in_a_row = 0;
-    x_min = 0;
-    x_max = kScreenWidth - 1;
-    y_min = 0;
-    y_max = kScreenHeight - 1;
-    pointer_x = kScreenWidth / 2;
-    pointer_y = kScreenHeight / 2;
     snapshots_plane.clear();
     std::memset(&plane, 0, sizeof plane);
     platform = &headless_backend;

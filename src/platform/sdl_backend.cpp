@@ -12,11 +12,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 #include "platform/backends.h"
 #include "platform/cp437.h"
+#include "platform/input_queue.h"
 
 namespace {
 
@@ -81,14 +81,10 @@ Uint32 last_present = 0;    // when the last frame began
 bool frame_pending = false;  // a picture held back by the pace, due kFrameMs after it
 SDL_Rect view{0, 0, kScreenWidth, kScreenHeight};  // the plane's place in the window
 
-std::deque<std::string> keys;
+InputQueue queue;
 int alt_code = 0;  // digits typed on the keypad while Alt is held
 bool alt_code_active = false;
 
-int buttons_down = 0;
-int buttons_pressed = 0;  // pressed since the last reading, so a click is never missed
-int pointer_x = kScreenWidth / 2, pointer_y = kScreenHeight / 2;
-int x_min = 0, x_max = kScreenWidth - 1, y_min = 0, y_max = kScreenHeight - 1;
 
 void update_view() {
     int w = 0, h = 0;
@@ -114,17 +110,12 @@ void window_to_output_ratio(float& rx, float& ry) {
     ry = wh > 0 ? static_cast<float>(oh) / wh : 1.0f;
 }
 
-void place_pointer(int x, int y) {
-    pointer_x = std::clamp(x, x_min, x_max);
-    pointer_y = std::clamp(y, y_min, y_max);
-}
-
 void pointer_from_window(int wx, int wy) {
     float rx = 1.0f, ry = 1.0f;
     window_to_output_ratio(rx, ry);
     const float ox = static_cast<float>(wx) * rx - static_cast<float>(view.x);
     const float oy = static_cast<float>(wy) * ry - static_cast<float>(view.y);
-    place_pointer(static_cast<int>(std::floor(ox * kScreenWidth / static_cast<float>(view.w))),
+    place_pointer(queue, static_cast<int>(std::floor(ox * kScreenWidth / static_cast<float>(view.w))),
                   static_cast<int>(std::floor(oy * kScreenHeight / static_cast<float>(view.h))));
 }
 
@@ -157,7 +148,7 @@ void sdl_present(bool force) {
 }
 
 void push_key(const char* text, std::size_t length) {
-    keys.emplace_back(text, length);
+    queue.keys.emplace_back(text, length);
 }
 
 void push_extended(int scan) {
@@ -352,12 +343,12 @@ void handle_event(const SDL_Event& event) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             pointer_from_window(event.button.x, event.button.y);
-            buttons_down |= button_bit(event.button.button);
-            buttons_pressed |= button_bit(event.button.button);
+            queue.buttons_down |= button_bit(event.button.button);
+            queue.buttons_pressed |= button_bit(event.button.button);
             break;
         case SDL_MOUSEBUTTONUP:
             pointer_from_window(event.button.x, event.button.y);
-            buttons_down &= ~button_bit(event.button.button);
+            queue.buttons_down &= ~button_bit(event.button.button);
             break;
         default:
             break;
@@ -379,7 +370,7 @@ void pump_events() {
 std::string sdl_poll_key() {
     pump_events();
     sdl_present(false);
-    if (keys.empty()) {
+    if (queue.keys.empty()) {
         // The program's waiting loops poll; resting here until the next event
         // keeps an idle program almost free. A picture held back by the pace
         // is shown when it falls due, not a whole idle wait later.
@@ -391,22 +382,16 @@ std::string sdl_poll_key() {
         sdl.WaitEventTimeout(nullptr, wait);
         return "";
     }
-    std::string key = keys.front();
-    keys.pop_front();
-    return key;
+    return take_key(queue);
 }
 
 void sdl_flush_keys() {
     pump_events();
-    keys.clear();
+    queue.keys.clear();
 }
 
 bool sdl_mouse_reset() {
-    x_min = 0;
-    x_max = kScreenWidth - 1;
-    y_min = 0;
-    y_max = kScreenHeight - 1;
-    place_pointer(pointer_x, pointer_y);
+    reset_pointer_ranges(queue);
     sdl.ShowCursor(SDL_DISABLE);
     return true;
 }
@@ -417,35 +402,28 @@ void sdl_mouse_visible(bool visible) {
 
 void sdl_mouse_state(int& buttons, int& x, int& y) {
     pump_events();
-    buttons = buttons_down | buttons_pressed;
-    buttons_pressed = 0;
-    x = pointer_x;
-    y = pointer_y;
+    read_mouse(queue, buttons, x, y);
 }
 
 void sdl_mouse_set_position(int x, int y) {
-    place_pointer(x, y);
+    place_pointer(queue, x, y);
     update_view();
     float rx = 1.0f, ry = 1.0f;
     window_to_output_ratio(rx, ry);
     // The middle of the plane pixel, so reading the position back gives it again.
     const float ox =
-        static_cast<float>(view.x) + (static_cast<float>(pointer_x) + 0.5f) * view.w / kScreenWidth;
+        static_cast<float>(view.x) + (static_cast<float>(queue.x) + 0.5f) * view.w / kScreenWidth;
     const float oy = static_cast<float>(view.y) +
-                     (static_cast<float>(pointer_y) + 0.5f) * view.h / kScreenHeight;
+                     (static_cast<float>(queue.y) + 0.5f) * view.h / kScreenHeight;
     sdl.WarpMouseInWindow(window, static_cast<int>(ox / rx), static_cast<int>(oy / ry));
 }
 
 void sdl_mouse_set_x_range(int min, int max) {
-    x_min = std::clamp(std::min(min, max), 0, kScreenWidth - 1);
-    x_max = std::clamp(std::max(min, max), 0, kScreenWidth - 1);
-    place_pointer(pointer_x, pointer_y);
+    set_pointer_x_range(queue, min, max);
 }
 
 void sdl_mouse_set_y_range(int min, int max) {
-    y_min = std::clamp(std::min(min, max), 0, kScreenHeight - 1);
-    y_max = std::clamp(std::max(min, max), 0, kScreenHeight - 1);
-    place_pointer(pointer_x, pointer_y);
+    set_pointer_y_range(queue, min, max);
 }
 
 void sdl_wait_ms(int ms) {
@@ -453,7 +431,7 @@ void sdl_wait_ms(int ms) {
     for (;;) {
         pump_events();
         sdl_present(false);
-        if (!keys.empty()) return;
+        if (!queue.keys.empty()) return;
         const Uint32 elapsed = sdl.GetTicks() - start;
         if (ms <= 0 || elapsed >= static_cast<Uint32>(ms)) return;
         sdl.WaitEventTimeout(nullptr, static_cast<int>(std::min<Uint32>(
@@ -537,10 +515,10 @@ bool open_window(int scale, std::string& error) {
     sdl.SetWindowMinimumSize(window, kScreenWidth / 4, kScreenHeight / 4);
     sdl.StartTextInput();
     frame.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
-    keys.clear();
+    queue.keys.clear();
     alt_code = 0;
     alt_code_active = false;
-    buttons_down = buttons_pressed = 0;
+    queue.buttons_down = queue.buttons_pressed = 0;
     redraw_needed = true;
     last_present = 0;
     update_view();

@@ -17,12 +17,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 #include "platform/backends.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/input_queue.h"
 
 namespace {
 
@@ -55,11 +55,7 @@ Plane shown;
 double last_frame = -1e9;  // when the canvas last changed
 double last_turn = 0;
 
-std::deque<std::string> keys;
-int buttons_down = 0;
-int buttons_pressed = 0;  // pressed since the last reading, so a click is never missed
-int pointer_x = kScreenWidth / 2, pointer_y = kScreenHeight / 2;
-int x_min = 0, x_max = kScreenWidth - 1, y_min = 0, y_max = kScreenHeight - 1;
+InputQueue queue;
 
 // The test script, when the page has one: its items, the next one. A test
 // may fix the clock, with or without a script.
@@ -69,11 +65,6 @@ std::size_t next_item = 0;
 bool clock_fixed = false;
 ClockReading fixed_clock{2000, 1, 1, 12, 0, 0};
 int mouse_reads_in_a_row = 0;
-
-void place_pointer(int x, int y) {
-    pointer_x = std::clamp(x, x_min, x_max);
-    pointer_y = std::clamp(y, y_min, y_max);
-}
 
 void draw_frame() {
     if (std::memcmp(&shown, &plane, sizeof plane) == 0) return;
@@ -120,12 +111,8 @@ void web_present(bool force) {
 // The next script item, as the headless backend plays it.
 void run_next_item() {
     static const ScriptInput input{
-        [](const std::string& key) { keys.push_back(key); },
-        [](int x, int y, int buttons) {
-            place_pointer(x, y);
-            buttons_down = buttons;
-            buttons_pressed |= buttons;
-        },
+        [](const std::string& key) { queue.keys.push_back(key); },
+        [](int x, int y, int buttons) { move_and_hold(queue, x, y, buttons); },
         [](const std::string& name) {
             draw_frame();
             js_snap(name.c_str());
@@ -142,29 +129,21 @@ std::string web_poll_key() {
         }
         give_turn_when_due();
     }
-    if (keys.empty()) {
+    if (queue.keys.empty()) {
         give_turn(kIdleMs);
         return "";
     }
-    std::string key = keys.front();
-    keys.pop_front();
-    return key;
+    return take_key(queue);
 }
 
 void web_flush_keys() {
-    keys.clear();
+    queue.keys.clear();
 }
 
 bool web_mouse_reset() {
-    x_min = 0;
-    x_max = kScreenWidth - 1;
-    y_min = 0;
-    y_max = kScreenHeight - 1;
+    reset_pointer_ranges(queue);
     // A script starts from the middle, as headless; a visitor's pointer stays where it is.
-    if (scripted)
-        place_pointer(kScreenWidth / 2, kScreenHeight / 2);
-    else
-        place_pointer(pointer_x, pointer_y);
+    if (scripted) place_pointer(queue, kScreenWidth / 2, kScreenHeight / 2);
     js_pointer_shown(0);
     return true;
 }
@@ -176,29 +155,22 @@ void web_mouse_visible(bool visible) {
 // In a script, as headless: a loop that reads only the mouse is waiting for
 // the buttons to be released, so the second reading in a row lets go.
 void web_mouse_state(int& buttons, int& x, int& y) {
-    if (scripted && ++mouse_reads_in_a_row >= 2) buttons_down = 0;
+    if (scripted && ++mouse_reads_in_a_row >= 2) queue.buttons_down = 0;
     give_turn_when_due();
-    buttons = buttons_down | buttons_pressed;
-    buttons_pressed = 0;
-    x = pointer_x;
-    y = pointer_y;
+    read_mouse(queue, buttons, x, y);
 }
 
 // A page cannot move the visitor's pointer; the program's idea of it moves.
 void web_mouse_set_position(int x, int y) {
-    place_pointer(x, y);
+    place_pointer(queue, x, y);
 }
 
 void web_mouse_set_x_range(int min, int max) {
-    x_min = std::clamp(std::min(min, max), 0, kScreenWidth - 1);
-    x_max = std::clamp(std::max(min, max), 0, kScreenWidth - 1);
-    place_pointer(pointer_x, pointer_y);
+    set_pointer_x_range(queue, min, max);
 }
 
 void web_mouse_set_y_range(int min, int max) {
-    y_min = std::clamp(std::min(min, max), 0, kScreenHeight - 1);
-    y_max = std::clamp(std::max(min, max), 0, kScreenHeight - 1);
-    place_pointer(pointer_x, pointer_y);
+    set_pointer_y_range(queue, min, max);
 }
 
 ClockReading web_clock() {
@@ -209,7 +181,7 @@ ClockReading web_clock() {
 void web_wait_ms(int ms) {
     const double start = emscripten_get_now();
     for (;;) {
-        if (!keys.empty() || scripted) {
+        if (!queue.keys.empty() || scripted) {
             give_turn_when_due();
             return;
         }
@@ -247,7 +219,7 @@ const PlatformBackend web_backend = {
 };
 
 void push_extended(int scan) {
-    keys.push_back(std::string(1, '\0') + static_cast<char>(scan));
+    queue.keys.push_back(std::string(1, '\0') + static_cast<char>(scan));
 }
 
 struct NamedKey {
@@ -291,7 +263,7 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
         if (event->shiftKey)
             push_extended(15);
         else
-            keys.emplace_back("\t");
+            queue.keys.emplace_back("\t");
         return EM_TRUE;
     }
     for (const NamedKey& named : named_keys) {
@@ -299,11 +271,11 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
         if (named.scan != 0)
             push_extended(named.scan);
         else
-            keys.emplace_back(1, named.plain);
+            queue.keys.emplace_back(1, named.plain);
         return EM_TRUE;
     }
     if (event->ctrlKey && !event->altKey && key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]))) {
-        keys.emplace_back(1, static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])) - 'A' + 1));
+        queue.keys.emplace_back(1, static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])) - 'A' + 1));
         return EM_TRUE;
     }
     // A printable key names its character in UTF-8; longer names ("Shift",
@@ -312,7 +284,7 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
     std::string typed;
     if (!utf8_to_cp437(key, typed) || typed.size() != 1) return EM_FALSE;
     if (static_cast<unsigned char>(typed[0]) < 32) return EM_FALSE;
-    keys.push_back(typed);
+    queue.keys.push_back(typed);
     return EM_TRUE;
 }
 
@@ -320,7 +292,7 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
 EM_BOOL on_key_up(int, const EmscriptenKeyboardEvent* event, void*) {
     if (std::string(event->key) != "Alt") return EM_FALSE;
     const bool typed = alt_code_active && alt_code % 256 != 0;
-    if (typed) keys.emplace_back(1, static_cast<char>(alt_code % 256));
+    if (typed) queue.keys.emplace_back(1, static_cast<char>(alt_code % 256));
     alt_code = 0;
     alt_code_active = false;
     return typed ? EM_TRUE : EM_FALSE;
@@ -331,7 +303,7 @@ void pointer_from_event(const EmscriptenMouseEvent* event) {
     double width = 0, height = 0;
     emscripten_get_element_css_size("#canvas", &width, &height);
     if (width <= 0 || height <= 0) return;
-    place_pointer(static_cast<int>(std::floor(event->targetX * kScreenWidth / width)),
+    place_pointer(queue, static_cast<int>(std::floor(event->targetX * kScreenWidth / width)),
                   static_cast<int>(std::floor(event->targetY * kScreenHeight / height)));
 }
 
@@ -346,10 +318,10 @@ int button_bit(unsigned short button) {
 EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* event, void*) {
     if (type != EMSCRIPTEN_EVENT_MOUSEUP) pointer_from_event(event);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-        buttons_down |= button_bit(event->button);
-        buttons_pressed |= button_bit(event->button);
+        queue.buttons_down |= button_bit(event->button);
+        queue.buttons_pressed |= button_bit(event->button);
     } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
-        buttons_down &= ~button_bit(event->button);
+        queue.buttons_down &= ~button_bit(event->button);
     }
     return EM_TRUE;
 }
